@@ -1,0 +1,134 @@
+#include "Controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <map>
+#include <string>
+
+#include "ScrollBarWidget.h"
+#include "StaticWidget.h"
+#include "Window.h"
+#include "WindowTable.h"
+
+namespace platform {
+
+namespace {
+
+// Tells the control's parent window of a command, as a control does.
+void NotifyCommand(QWidget* control, int code) {
+    QWidget* parent = control->parentWidget();
+    if (!parent) return;
+    WindowTable& table = WindowTable::Get();
+    const int id = control->property("kivo_id").toInt();
+    SendMessage(table.HandleOf(parent), WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(table.HandleOf(control)));
+}
+
+QWidget* MakeStatic(QWidget* parent, DWORD style, const QString& text) { return new StaticWidget(parent, style, text); }
+
+QWidget* MakeScrollBar(QWidget* parent, DWORD style, const QString&) { return new ScrollBarWidget(parent, style); }
+
+QWidget* MakeEdit(QWidget* parent, DWORD style, const QString& text) {
+    if (style & ES_MULTILINE) {
+        auto* edit = new QPlainTextEdit(text, parent);
+        edit->setReadOnly(style & ES_READONLY);
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] { NotifyCommand(edit, EN_CHANGE); });
+        return edit;
+    }
+    auto* edit = new QLineEdit(text, parent);
+    edit->setReadOnly(style & ES_READONLY);
+    edit->setFrame(false);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { NotifyCommand(edit, EN_CHANGE); });
+    return edit;
+}
+
+QWidget* MakeButton(QWidget* parent, DWORD style, const QString& text) {
+    QAbstractButton* button = nullptr;
+    switch (style & BS_TYPEMASK) {
+    case BS_AUTOCHECKBOX: button = new QCheckBox(text, parent); break;
+    case BS_AUTORADIOBUTTON: button = new QRadioButton(text, parent); break;
+    default: button = new QPushButton(text, parent); break;
+    }
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] { NotifyCommand(button, BN_CLICKED); });
+    return button;
+}
+
+QWidget* MakeProgress(QWidget* parent, DWORD, const QString&) {
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 100);  // the window system's default range
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+std::map<std::string, ControlFactory, std::less<>>& Factories() {
+    static std::map<std::string, ControlFactory, std::less<>> factories = {
+        {"STATIC", MakeStatic},     {"SCROLLBAR", MakeScrollBar},         {"EDIT", MakeEdit},
+        {"BUTTON", MakeButton},     {"msctls_progress32", MakeProgress},
+    };
+    return factories;
+}
+
+}  // namespace
+
+void RegisterControlClass(std::string_view className, ControlFactory factory) {
+    Factories()[std::string(className)] = std::move(factory);
+}
+
+QWidget* CreateControl(std::string_view className, QWidget* parent, DWORD style, const QString& text) {
+    const auto it = Factories().find(className);
+    return it == Factories().end() ? nullptr : it->second(parent, style, text);
+}
+
+bool ControlDefault(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (auto* label = qobject_cast<StaticWidget*>(widget)) {
+        if (message == STM_SETIMAGE && wParam == IMAGE_BITMAP) {
+            result = reinterpret_cast<LRESULT>(label->SetBitmap(reinterpret_cast<HBITMAP>(lParam)));
+            return true;
+        }
+        if (message == STM_GETIMAGE) {
+            result = reinterpret_cast<LRESULT>(label->GetBitmap());
+            return true;
+        }
+    }
+    if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        switch (message) {
+        case PBM_SETRANGE: bar->setRange(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam))); result = 0; return true;
+        case PBM_SETRANGE32: bar->setRange(static_cast<int>(wParam), static_cast<int>(lParam)); result = 0; return true;
+        case PBM_SETPOS: result = bar->value(); bar->setValue(static_cast<int>(wParam)); return true;
+        case PBM_GETPOS: result = bar->value(); return true;
+        default: break;
+        }
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (message == BM_GETCHECK) { result = button->isChecked() ? 1 : 0; return true; }
+        if (message == BM_SETCHECK) { button->setChecked(wParam != 0); result = 0; return true; }
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (message == EM_SETREADONLY) { edit->setReadOnly(wParam != 0); result = 1; return true; }
+        if (message == EM_LIMITTEXT) { edit->setMaxLength(wParam ? static_cast<int>(wParam) : 32767); result = 0; return true; }
+    }
+    return false;
+}
+
+bool SetControlText(QWidget* widget, const QString& text) {
+    if (auto* label = qobject_cast<StaticWidget*>(widget)) { label->SetText(text); return true; }
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) { line->setText(text); return true; }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) { plain->setPlainText(text); return true; }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) { button->setText(text); return true; }
+    return false;
+}
+
+bool GetControlText(const QWidget* widget, QString& text) {
+    if (auto* label = qobject_cast<const StaticWidget*>(widget)) { text = label->Text(); return true; }
+    if (auto* line = qobject_cast<const QLineEdit*>(widget)) { text = line->text(); return true; }
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) { text = plain->toPlainText(); return true; }
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) { text = button->text(); return true; }
+    return false;
+}
+
+}  // namespace platform

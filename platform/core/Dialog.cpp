@@ -1,0 +1,115 @@
+#include "Dialog.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+
+#include "Controls.h"
+#include "MessageFilter.h"
+#include "RemoteWindows.h"
+
+namespace platform {
+
+namespace {
+QString ToText(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+Dialog::Dialog(const DialogTemplate& dialogTemplate, Window* parent) : m_template(dialogTemplate), m_parent(parent) {}
+
+Dialog::~Dialog() = default;
+
+bool Dialog::Build(Window* parent) {
+    if (Widget()) return true;
+    if (parent) m_parent = parent;
+    QWidget* parentWidget = m_parent ? m_parent->Widget() : nullptr;
+    const bool child = (m_template.style & WS_CHILD) && parentWidget;
+    const RECT pixels = MapDialogRect(m_template.rect);
+    QWidget* widget = nullptr;
+    if (child) {
+        widget = new QWidget(parentWidget);
+        widget->move(pixels.left, pixels.top);
+    } else {
+        // Top-level: frameless, owned by the parent window when there is one.
+        auto* dialog = new QDialog(parentWidget, Qt::Dialog | Qt::FramelessWindowHint);
+        dialog->setModal(false);
+        widget = dialog;
+    }
+    widget->resize(pixels.Width(), pixels.Height());
+    widget->setWindowTitle(ToText(m_template.caption));
+    for (const DialogItemTemplate& item : m_template.items) {
+        QWidget* control = CreateControl(item.className, widget, item.style, ToText(item.text));
+        if (!control) continue;
+        control->setProperty("kivo_id", item.id);
+        control->setGeometry([&] {
+            const RECT r = MapDialogRect(item.rect);
+            return QRect(r.left, r.top, r.Width(), r.Height());
+        }());
+        control->setEnabled(!(item.style & WS_DISABLED));
+        control->setVisible(item.style & WS_VISIBLE);
+    }
+    Attach(widget);
+    InstallMessageFilter();
+    if (!child) EnsureRemoteWindows();
+    SendMessage(WM_INITDIALOG, 0, 0);
+    return true;
+}
+
+int Dialog::DoModal() {
+    m_modal = true;
+    if (!Build(nullptr)) return -1;
+    auto* dialog = qobject_cast<QDialog*>(Widget());
+    if (!dialog) return -1;
+    QPointer<QDialog> guard(dialog);
+    m_result = 0;
+    dialog->exec();
+    // The window is gone after a modal run, as after EndDialog in Windows.
+    if (guard) {
+        DestroyWindow();
+    }
+    m_modal = false;
+    return m_result;
+}
+
+bool Dialog::Create(Window* parent) {
+    m_modal = false;
+    if (!Build(parent)) return false;
+    if (m_template.style & WS_VISIBLE) Widget()->show();
+    return true;
+}
+
+void Dialog::EndDialog(int result) {
+    m_result = result;
+    if (auto* dialog = qobject_cast<QDialog*>(Widget()); dialog && m_modal) {
+        dialog->done(result);
+    } else {
+        DestroyWindow();
+    }
+}
+
+bool Dialog::PreTranslateMessage(MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    if (msg.wParam == VK_RETURN) {
+        SendMessage(WM_COMMAND, IDOK, 0);
+        return true;
+    }
+    if (msg.wParam == VK_ESCAPE) {
+        SendMessage(WM_COMMAND, IDCANCEL, 0);
+        return true;
+    }
+    return false;
+}
+
+LRESULT Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog() ? 1 : 0;
+    case WM_COMMAND:
+        if (lParam == 0 && LOWORD(wParam) == IDOK) OnOK();
+        else if (lParam == 0 && LOWORD(wParam) == IDCANCEL) OnCancel();
+        return 0;
+    case WM_CLOSE: OnCancel(); return 0;
+    default: return Window::WindowProc(message, wParam, lParam);
+    }
+}
+
+}  // namespace platform

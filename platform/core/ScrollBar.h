@@ -1,0 +1,19 @@
+#pragma once
+// The scroll bar control as a class. The bar keeps the position inside its
+// range; moving it is the owner's job (see ScrollBarWidget).
+#include "Window.h"
+
+namespace platform {
+
+class ScrollBar : public Window {
+    Q_OBJECT
+public:
+    void SetScrollRange(int minPos, int maxPos, bool redraw = true);
+    void GetScrollRange(int* minPos, int* maxPos) const;
+    // Clamps to the range; returns the previous position.
+    int SetScrollPos(int pos, bool redraw = true);
+    int GetScrollPos() const;
+    bool IsVertical() const;
+};
+
+}  // namespace platform

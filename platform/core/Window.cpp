@@ -1,0 +1,520 @@
+#include "Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "Controls.h"
+#include "DeviceContext.h"
+#include "RemoteWindows.h"
+#include "WindowRegistry.h"
+#include "WindowTable.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kIdProperty = "kivo_id";
+
+QWidget* s_capture = nullptr;  // the widget holding the mouse capture, not owned
+
+WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    WPARAM flags = 0;
+    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+LPARAM PointParam(const QPointF& p) { return MAKELPARAM(static_cast<int>(p.x()), static_cast<int>(p.y())); }
+
+WPARAM VirtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WPARAM>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<WPARAM>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<WPARAM>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    default: return 0;
+    }
+}
+
+Qt::CursorShape Shape(Cursor cursor) {
+    switch (cursor) {
+    case Cursor::No: return Qt::ForbiddenCursor;
+    case Cursor::Hand: return Qt::PointingHandCursor;
+    case Cursor::SizeAll: return Qt::SizeAllCursor;
+    case Cursor::Wait: return Qt::WaitCursor;
+    case Cursor::IBeam: return Qt::IBeamCursor;
+    case Cursor::Arrow: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+// Qt clears the mask for an empty region; a region outside the widget keeps
+// an empty shape empty.
+QRegion MaskOf(const Region& region) {
+    return region.IsEmpty() ? QRegion(-2, -2, 1, 1) : region.Native();
+}
+
+}  // namespace
+
+// The one way a message reaches a window's handler; remembers which message
+// is being translated so DefWindowProc can tell "run the widget's own
+// behaviour" from a default handling of its own.
+LRESULT Dispatch(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const UINT outerMessage = window.m_translating;
+    const bool outerPass = window.m_passToDefault;
+    window.m_translating = WM_NULL;
+    const LRESULT result = window.WindowProc(message, wParam, lParam);
+    window.m_translating = outerMessage;
+    window.m_passToDefault = outerPass;
+    return result;
+}
+
+Window::Window() = default;
+
+Window::~Window() {
+    if (m_ownsWidget && m_widget) {
+        QWidget* widget = m_widget.data();
+        Detach();
+        delete widget;  // made by Create: ours to delete
+    } else {
+        Detach();
+    }
+}
+
+bool Window::Attach(QWidget* widget) {
+    if (!widget || m_widget) return false;
+    m_widget = widget;
+    WindowTable::Get().Bind(widget, this);
+    widget->installEventFilter(this);
+    connect(widget, &QObject::destroyed, this, [this] { WidgetGone(); });
+    if (m_region) widget->setMask(MaskOf(*m_region));
+    return true;
+}
+
+void Window::Detach() {
+    if (!m_widget) return;
+    for (const auto& [id, qtId] : m_timers) m_widget->killTimer(qtId);
+    m_timers.clear();
+    m_widget->removeEventFilter(this);
+    disconnect(m_widget, nullptr, this, nullptr);
+    WindowTable::Get().Unbind(m_widget, this);
+    if (s_capture == m_widget) ReleaseCapture();
+    m_widget = nullptr;
+    m_ownsWidget = false;
+}
+
+void Window::WidgetGone() {
+    m_timers.clear();
+    m_ownsWidget = false;
+    m_widget = nullptr;
+    OnWidgetDestroyed();
+}
+
+bool Window::SubclassDlgItem(int id, Window* parent) {
+    Window* control = parent ? parent->GetDlgItem(id) : nullptr;
+    return control && Attach(control->Widget());
+}
+
+bool Window::Create(std::string_view caption, const RECT& rect, Window* parent) {
+    if (m_widget) return false;
+    QWidget* parentWidget = parent ? parent->Widget() : nullptr;
+    auto* widget = new QWidget(parentWidget, parentWidget ? Qt::Widget : (Qt::Window | Qt::FramelessWindowHint));
+    widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    Attach(widget);
+    m_ownsWidget = true;
+    SetWindowText(caption);
+    if (!parentWidget) EnsureRemoteWindows();
+    return true;
+}
+
+void Window::DestroyWindow() {
+    if (!m_widget) return;
+    Dispatch(*this, WM_DESTROY, 0, 0);
+    if (!m_widget) return;
+    QWidget* widget = m_widget.data();
+    const HWND hwnd = GetSafeHwnd();
+    widget->hide();
+    Detach();
+    WindowTable::Get().Retire(hwnd);
+    widget->deleteLater();  // may be inside one of its own events
+}
+
+HWND Window::GetSafeHwnd() const { return m_widget ? WindowTable::Get().HandleOf(m_widget) : 0; }
+
+Window* Window::FromHandle(HWND hwnd) { return WindowTable::Get().WindowOf(hwnd); }
+
+LRESULT Window::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Dispatch(*this, message, wParam, lParam);
+}
+
+bool Window::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowTable::Get().Post(GetSafeHwnd(), message, wParam, lParam);
+}
+
+bool Window::PreTranslateMessage(MSG&) { return false; }
+
+void Window::SetWindowText(std::string_view text) {
+    if (!m_widget) return;
+    const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (!SetControlText(m_widget, value)) m_widget->setWindowTitle(value);
+}
+
+std::string Window::GetWindowText() const {
+    if (!m_widget) return {};
+    QString value;
+    if (!GetControlText(m_widget, value)) value = m_widget->windowTitle();
+    return value.toStdString();
+}
+
+int Window::GetDlgCtrlID() const {
+    return m_widget ? m_widget->property(kIdProperty).toInt() : 0;
+}
+
+void Window::SetDlgCtrlID(int id) {
+    if (m_widget) m_widget->setProperty(kIdProperty, id);
+}
+
+Window* Window::GetDlgItem(int id) const {
+    if (!m_widget) return nullptr;
+    for (QWidget* child : m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant value = child->property(kIdProperty);
+        if (value.isValid() && value.toInt() == id) return FromHandle(WindowTable::Get().HandleOf(child));
+    }
+    return nullptr;
+}
+
+Window* Window::GetParent() const {
+    if (!m_widget || !m_widget->parentWidget()) return nullptr;
+    return FromHandle(WindowTable::Get().HandleOf(m_widget->parentWidget()));
+}
+
+RECT Window::GetClientRect() const {
+    return m_widget ? RECT{0, 0, m_widget->width(), m_widget->height()} : RECT{};
+}
+
+RECT Window::GetWindowRect() const {
+    if (!m_widget) return {};
+    const QPoint topLeft = m_widget->mapToGlobal(QPoint(0, 0));
+    return RECT{topLeft.x(), topLeft.y(), topLeft.x() + m_widget->width(), topLeft.y() + m_widget->height()};
+}
+
+void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
+    if (!m_widget) return;
+    m_widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
+    if (repaint) m_widget->update();
+}
+
+void Window::MoveWindow(const RECT& rect, bool repaint) { MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), repaint); }
+
+void Window::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
+    if (!m_widget) return;
+    if (!(flags & SWP_NOMOVE)) m_widget->move(x, y);
+    if (!(flags & SWP_NOSIZE)) m_widget->resize(std::max(0, cx), std::max(0, cy));
+    if (flags & SWP_SHOWWINDOW) m_widget->show();
+    if (flags & SWP_HIDEWINDOW) m_widget->hide();
+}
+
+POINT Window::ClientToScreen(POINT p) const {
+    if (!m_widget) return p;
+    const QPoint g = m_widget->mapToGlobal(QPoint(p.x, p.y));
+    return POINT{g.x(), g.y()};
+}
+
+POINT Window::ScreenToClient(POINT p) const {
+    if (!m_widget) return p;
+    const QPoint c = m_widget->mapFromGlobal(QPoint(p.x, p.y));
+    return POINT{c.x(), c.y()};
+}
+
+POINT Window::GetCursorPos() {
+    const QPoint p = QCursor::pos();
+    return POINT{p.x(), p.y()};
+}
+
+bool Window::ShowWindow(int command) {
+    if (!m_widget) return false;
+    const bool wasVisible = m_widget->isVisible();
+    switch (command) {
+    case SW_HIDE: m_widget->hide(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: m_widget->showMinimized(); break;
+    case SW_RESTORE: m_widget->showNormal(); break;
+    default: m_widget->show(); break;
+    }
+    return wasVisible;
+}
+
+bool Window::IsWindowVisible() const { return m_widget && m_widget->isVisible(); }
+bool Window::IsIconic() const { return m_widget && m_widget->isMinimized(); }
+
+void Window::EnableWindow(bool enable) {
+    if (m_widget) m_widget->setEnabled(enable);
+}
+
+bool Window::IsWindowEnabled() const { return m_widget && m_widget->isEnabled(); }
+
+void Window::Invalidate() {
+    if (m_widget) m_widget->update();
+}
+
+void Window::UpdateWindow() {
+    if (m_widget) m_widget->repaint();
+}
+
+void Window::BringToFront() {
+    if (!m_widget) return;
+    QWidget* top = m_widget->window();
+    if (top->isMinimized()) top->showNormal();
+    top->show();
+    top->raise();
+    top->activateWindow();
+}
+
+void Window::SetCursor(Cursor cursor) {
+    if (m_widget) m_widget->setCursor(Shape(cursor));
+}
+
+UINT_PTR Window::SetTimer(UINT_PTR id, UINT elapseMs) {
+    if (!m_widget || id == 0) return 0;
+    KillTimer(id);
+    const int qtId = m_widget->startTimer(static_cast<int>(std::max(elapseMs, 1u)));
+    if (qtId == 0) return 0;
+    m_timers[id] = qtId;
+    return id;
+}
+
+bool Window::KillTimer(UINT_PTR id) {
+    const auto it = m_timers.find(id);
+    if (it == m_timers.end()) return false;
+    if (m_widget) m_widget->killTimer(it->second);
+    m_timers.erase(it);
+    return true;
+}
+
+void Window::SetCapture() {
+    if (!m_widget) return;
+    if (s_capture && s_capture != m_widget) s_capture->releaseMouse();
+    s_capture = m_widget;
+    m_widget->grabMouse();
+}
+
+void Window::ReleaseCapture() {
+    if (!s_capture) return;
+    QWidget* widget = s_capture;
+    s_capture = nullptr;
+    widget->releaseMouse();
+}
+
+HWND Window::GetCapture() { return s_capture ? WindowTable::Get().HandleOf(s_capture) : 0; }
+
+void Window::SetWindowRgn(RegionPtr region, bool redraw) {
+    m_region = std::move(region);
+    if (!m_widget) return;
+    if (m_region) {
+        m_widget->setMask(MaskOf(*m_region));
+    } else {
+        m_widget->clearMask();
+    }
+    if (redraw) m_widget->update();
+}
+
+void Window::BeginMoveByMouse() {
+    if (!m_widget) return;
+    QWidget* top = m_widget->window();
+    if (top->windowHandle() && top->windowHandle()->startSystemMove()) return;
+    // No window manager move: follow the mouse ourselves until the release.
+    const QPoint offset = QCursor::pos() - top->pos();
+    m_moveOffset = POINT{offset.x(), offset.y()};
+    m_manualMove = true;
+}
+
+bool Window::HandleManualMove(QEvent* event) {
+    if (!m_manualMove || !m_widget) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        m_manualMove = false;
+        return true;
+    }
+    if (!(mouse->buttons() & Qt::LeftButton)) {
+        m_manualMove = false;
+        return false;
+    }
+    const QPoint global = mouse->globalPosition().toPoint();
+    m_widget->window()->move(global.x() - m_moveOffset.x, global.y() - m_moveOffset.y);
+    return true;
+}
+
+LRESULT Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT Window::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == m_translating && message != WM_NULL) {
+        m_passToDefault = true;
+        return 0;
+    }
+    LRESULT result = 0;
+    if (ControlDefault(m_widget, message, wParam, lParam, result)) return result;
+    switch (message) {
+    case WM_SETTEXT:
+        SetWindowText(lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return 1;
+    case WM_CLOSE: DestroyWindow(); return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        // Reflect the notification to the control that sent it.
+        Window* control = FromHandle(static_cast<HWND>(lParam));
+        if (control && control != this) return control->SendMessage(OCM_BASE + message, wParam, lParam);
+        return 0;
+    }
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCAPTION) BeginMoveByMouse();
+        return 0;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_MINIMIZE) ShowWindow(SW_MINIMIZE);
+        else if (wParam == SC_RESTORE) ShowWindow(SW_RESTORE);
+        else if (wParam == SC_CLOSE) SendMessage(WM_CLOSE);
+        return 0;
+    default: return 0;
+    }
+}
+
+bool Window::Translate(UINT message, WPARAM wParam, LPARAM lParam) {
+    const UINT outerMessage = m_translating;
+    const bool outerPass = m_passToDefault;
+    m_translating = message;
+    m_passToDefault = false;
+    WindowProc(message, wParam, lParam);
+    const bool consumed = !m_passToDefault;
+    m_translating = outerMessage;
+    m_passToDefault = outerPass;
+    return consumed;
+}
+
+bool Window::TranslatePaint() {
+    {
+        QPainter painter(m_widget);
+        DeviceContext dc(painter);
+        Dispatch(*this, WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
+    }
+    QPainter painter(m_widget);
+    DeviceContext dc(painter);
+    const bool consumed = Translate(WM_PAINT, reinterpret_cast<WPARAM>(&dc), 0);
+    return consumed;
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_widget) return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        if (HandleManualMove(event)) return true;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const WPARAM flags = MouseFlags(mouse->buttons(), mouse->modifiers());
+        const LPARAM point = PointParam(mouse->position());
+        const bool right = mouse->button() == Qt::RightButton;
+        UINT message = WM_MOUSEMOVE;
+        if (event->type() == QEvent::MouseButtonPress) message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        if (event->type() == QEvent::MouseButtonRelease) message = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+        if (event->type() == QEvent::MouseButtonDblClick) message = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK;
+        if (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton && !right) return false;
+        return Translate(message, flags, point);
+    }
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const WPARAM flags = MouseFlags(wheel->buttons(), wheel->modifiers());
+        return Translate(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(flags), wheel->angleDelta().y()),
+                         PointParam(wheel->globalPosition()));
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const WPARAM vk = VirtualKey(key->key());
+        bool consumed = false;
+        if (vk != 0) {
+            consumed = Translate((key->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0);
+        }
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            consumed = Translate(WM_CHAR, text.at(0).unicode(), 0) || consumed;
+        }
+        return consumed && (vk != 0 || !text.isEmpty());
+    }
+    case QEvent::Timer: {
+        const int qtId = static_cast<QTimerEvent*>(event)->timerId();
+        for (const auto& [id, running] : m_timers) {
+            if (running == qtId) {
+                Dispatch(*this, WM_TIMER, id, 0);
+                return true;
+            }
+        }
+        return false;
+    }
+    case QEvent::Paint: return TranslatePaint();
+    case QEvent::Close:
+        event->ignore();
+        Dispatch(*this, WM_CLOSE, 0, 0);
+        return true;
+    case QEvent::Resize:
+        Dispatch(*this, WM_SIZE, 0, MAKELPARAM(m_widget->width(), m_widget->height()));
+        return false;
+    case QEvent::Move: Dispatch(*this, WM_MOVE, 0, MAKELPARAM(m_widget->x(), m_widget->y())); return false;
+    default: return false;
+    }
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsLocalHandle(hwnd)) {
+        Window* window = Window::FromHandle(hwnd);
+        return window ? window->SendMessage(message, wParam, lParam) : 0;
+    }
+    return hwnd ? RemoteSend(hwnd, message, wParam, lParam) : 0;
+}
+
+bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsLocalHandle(hwnd)) return WindowTable::Get().Post(hwnd, message, wParam, lParam);
+    return hwnd ? RemotePost(hwnd, message, wParam, lParam) : false;
+}
+
+bool IsWindow(HWND hwnd) {
+    if (IsLocalHandle(hwnd)) return WidgetForHandle(hwnd) != nullptr;
+    return hwnd ? RemoteIsWindow(hwnd) : false;
+}
+
+HWND FindWindow(std::string_view caption) {
+    if (const HWND local = WindowTable::Get().FindTopLevel(caption)) return local;
+    return RemoteFindWindow(caption);
+}
+
+bool SetForegroundWindow(HWND hwnd) {
+    if (IsLocalHandle(hwnd)) {
+        Window* window = Window::FromHandle(hwnd);
+        if (!window) return false;
+        window->BringToFront();
+        return true;
+    }
+    return hwnd ? RemoteBringToFront(hwnd) : false;
+}
+
+}  // namespace platform
