@@ -131,7 +131,7 @@ TEST(BitmapToRegion, KeyRangeBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bitmap bitmap = Filled(1, 1, c.pixel);
+        const Bitmap bitmap = Filled(19, 2, c.pixel);  // wide enough for 16-pixel steps plus a tail
         const auto region = BitmapToRegion(&bitmap, c.key, c.tolerance);
         ASSERT_NE(region, nullptr);
         EXPECT_EQ(region->IsEmpty(), c.cut);
@@ -197,6 +197,34 @@ TEST(BitmapToRegion, KeyedBorderOffsetsTheBoundingBox) {
         EXPECT_FALSE(region->Contains(POINT{c.opaque.left - 1, c.opaque.top}));
         EXPECT_FALSE(region->Contains(POINT{c.opaque.left, c.opaque.top - 1}));
     }
+}
+
+// A bitmap of several megapixels is scanned in two halves; the hole and the
+// checkered strip straddle the middle row, so a seam would show.
+TEST(BitmapToRegion, LargeBitmapGivesTheSamePixelsAcrossItsMiddle) {
+    constexpr int kWidth = 1600;
+    constexpr int kHeight = 1001;
+    constexpr int kMiddle = kHeight / 2;
+    const RECT hole{100, kMiddle - 150, 900, kMiddle + 120};
+    const RECT strip{1000, kMiddle - 5, 1100, kMiddle + 6};
+
+    Bitmap bitmap = Filled(kWidth, kHeight, kOpaque);
+    Region expected(RECT{0, 0, kWidth, kHeight});
+    for (int y = 0; y < kHeight; ++y) bitmap.SetPixel(0, y, kMagenta);  // a keyed left edge
+    for (int y = hole.top; y < hole.bottom; ++y) {
+        for (int x = hole.left; x < hole.right; ++x) bitmap.SetPixel(x, y, kMagenta);
+    }
+    expected.Subtract(Region(RECT{0, 0, 1, kHeight})).Subtract(Region(hole));
+    for (int y = strip.top; y < strip.bottom; ++y) {
+        for (int x = strip.left + y % 2; x < strip.right; x += 2) {
+            bitmap.SetPixel(x, y, kMagenta);
+            expected.Subtract(Region(RECT{x, y, x + 1, y + 1}));
+        }
+    }
+
+    const auto region = BitmapToRegion(&bitmap);
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(SamePixels(*region, expected));
 }
 
 // Random bitmaps, keys and tolerances, with colours drawn near the key range's
