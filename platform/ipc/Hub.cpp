@@ -7,6 +7,7 @@
 #include "platform/ipc/RuntimeFolder.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -36,7 +37,10 @@ Hub::Hub() = default;
 Hub::~Hub() { Stop(); }
 
 bool Hub::Start(LocalWindows hooks) {
-    if (m_endpoint) return true;
+    if (m_endpoint) {
+        m_stopPending = false;
+        return true;
+    }
     if (!QCoreApplication::instance()) {
         m_error = "no QCoreApplication: messages between programs need the event loop";
         return false;
@@ -63,9 +67,25 @@ bool Hub::Start(LocalWindows hooks) {
 
 void Hub::Stop() {
     if (!m_endpoint) return;
+    if (m_hookDepth > 0) {
+        // The endpoint and the hook are on the stack beneath us: finish once
+        // they have returned.
+        if (!m_stopPending) FinishStopLater();
+        m_stopPending = true;
+        return;
+    }
+    m_stopPending = false;
     qRemovePostRoutine(StopAtExit);
     m_endpoint.reset();
     m_hooks = {};
+}
+
+void Hub::FinishStopLater() {
+    QTimer::singleShot(10, QCoreApplication::instance(), [this] {
+        if (!m_stopPending) return;  // started again meanwhile
+        if (m_hookDepth > 0) FinishStopLater();
+        else Stop();
+    });
 }
 
 bool Hub::IsLocal(HWND handle) const {
@@ -212,6 +232,11 @@ bool Hub::IsWindow(HWND target) {
 
 void Hub::HandleRequest(const std::shared_ptr<Connection>& conn, Frame& frame) {
     const FrameHeader& h = frame.header;
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } inHook(m_hookDepth);
     // Handles naming windows of another process are not ours to act on.
     const bool ours = IsLocal(h.handle);
     LRESULT result = 0;
@@ -238,7 +263,6 @@ void Hub::HandleRequest(const std::shared_ptr<Connection>& conn, Frame& frame) {
     case FrameType::Reply:
         return;  // the endpoint never hands these over
     }
-    if (!m_endpoint) return;  // stopped by the hook
     FrameHeader reply;
     reply.type = FrameType::Reply;
     reply.id = h.id;

@@ -44,8 +44,8 @@ public:
     // QCoreApplication exists, the folder is not private to this user, or the
     // socket cannot be made.
     bool Start(LocalWindows hooks);
-    // Closes every connection and removes this process's socket. Not to be
-    // called from inside a hook.
+    // Closes every connection and removes this process's socket. Called
+    // from inside a hook, it takes effect once the hook has returned.
     void Stop();
     bool Running() const { return m_endpoint != nullptr; }
     const std::string& LastError() const { return m_error; }
@@ -95,11 +95,14 @@ private:
     // process is gone, failed or did not answer in time.
     bool Request(std::int64_t pid, FrameHeader header, std::span<const std::uint8_t> payload, LRESULT* result);
     bool IsLocal(HWND handle) const;
+    void FinishStopLater();
 
     LocalWindows m_hooks;
     std::unique_ptr<Endpoint> m_endpoint;
     std::chrono::milliseconds m_timeout{30000};
     std::uint64_t m_nextId = 0;
+    int m_hookDepth = 0;  // hooks running (they may nest)
+    bool m_stopPending = false;
     std::string m_error;
 };
 

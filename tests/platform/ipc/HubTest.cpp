@@ -12,6 +12,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <numeric>
 #include <poll.h>
 #include <sys/socket.h>
@@ -295,6 +298,49 @@ TEST_F(HubTest, AMalformedFrameClosesItsConnectionOnly) {
     }
 }
 
+// The child of this test connects as another user (keeping only the right to
+// pass the private folder) and sends a request: it must be hung up on
+// without an answer. Exit codes: 0 refused, 1 answered, 2 cannot pose as
+// another user here.
+int ConnectAsAnotherUser(const std::string& socketPath) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (::seteuid(65534) != 0) ::_exit(2);
+        __user_cap_header_struct capHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        if (::syscall(SYS_capget, &capHeader, caps) != 0) ::_exit(2);
+        caps[0].effective |= 1U << CAP_DAC_OVERRIDE;
+        if (::syscall(SYS_capset, &capHeader, caps) != 0) ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", socketPath.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) ::_exit(2);
+        FrameHeader ping;
+        ping.type = FrameType::IsWindow;
+        ping.id = 1;
+        const auto bytes = EncodeHeader(ping);
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, kWaitMs) != 1) ::_exit(1);
+        char byte;
+        ::_exit(::recv(fd, &byte, 1, 0) > 0 ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(HubTest, HangsUpOnAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "posing as another user needs root";
+    START_PEER(peer, "PEER");
+    const int outcome = ConnectAsAnotherUser(SocketOf(peer.Pid()));
+    if (outcome == 2) GTEST_SKIP() << "cannot pose as another user here";
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(hub.Send(peer.Window(), kPing, 0, 1), 2);
+}
+
 TEST_F(HubTest, StopRemovesTheSocketAndCloseEndsThePeer) {
     const std::string ours = SocketOf(::getpid());
     EXPECT_TRUE(Exists(ours));
@@ -311,6 +357,18 @@ TEST_F(HubTest, StopRemovesTheSocketAndCloseEndsThePeer) {
     EXPECT_TRUE(hub.Post(peer.Window(), kWmClose, 0, 0));
     ASSERT_TRUE(peer.WaitForExit());
     EXPECT_FALSE(Exists(theirs));
+}
+
+TEST_F(HubTest, StopFromInsideAHookTakesEffectAfterIt) {
+    START_PEER(peer, "PEER");
+    const std::string ours = SocketOf(::getpid());
+    onRecord = [&](const Received&) {
+        hub.Stop();
+        return LRESULT{41};
+    };
+    EXPECT_EQ(hub.Send(peer.Window(), kCallBack, static_cast<WPARAM>(self), 0), 42);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub.Running(); }, kWaitMs));
+    EXPECT_FALSE(Exists(ours));
 }
 
 }  // namespace
