@@ -1,0 +1,181 @@
+#include "BackgroundPainter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <algorithm>
+
+#include "KeyedCanvas.h"
+#include "Theme.h"
+
+namespace skingen {
+
+namespace {
+
+// Where the parts of a background lie; the table files quote these figures
+// so that windows can place their controls.
+struct Layout {
+    qreal rise = 0;         // how far the title tab stands above the body
+    qreal tabWidth = 0;     // 0: no tab
+    qreal band = 30;        // the title band's bottom edge
+    qreal radius = 12;      // corner rounding
+    qreal cut = 0;          // length of the cut-off corners' legs
+    qreal bottomStrip = 42; // the plain strip below the panel, for buttons
+};
+
+Layout LayoutFor(const SkinRow& row) {
+    Layout l;
+    if (row.look == "tabbed") {
+        l.rise = 10;
+        l.tabWidth = std::clamp(row.width * 0.45, 80.0, 220.0);
+        l.band = 40;
+        l.radius = 14;
+        l.cut = 22;
+        l.bottomStrip = 46;
+    } else if (row.look == "notched") {
+        l.radius = 10;
+        l.cut = 16;
+    }
+    // Small windows keep a panel of some height.
+    l.bottomStrip = std::min(l.bottomStrip, std::max<qreal>(0, (row.height - l.band) / 3));
+    return l;
+}
+
+QPainterPath Triangle(QPointF a, QPointF b, QPointF c) {
+    QPainterPath path;
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath Outline(const SkinRow& row, const Layout& l) {
+    const qreal w = row.width;
+    const qreal h = row.height;
+    QPainterPath body;
+    body.addRoundedRect(QRectF(0, l.rise, w, h - l.rise), l.radius, l.radius);
+
+    if (l.tabWidth > 0) {
+        // The tab, with a smooth shoulder down to the body's top edge.
+        const qreal t = l.tabWidth;
+        QPainterPath tab;
+        tab.addRoundedRect(QRectF(0, 0, t, l.band), l.radius, l.radius);
+        QPainterPath shoulder;
+        shoulder.moveTo(t - l.radius - 2, 0);
+        shoulder.cubicTo(t + 2, 0, t + 4, l.rise, t + 18, l.rise);
+        shoulder.lineTo(t + 18, l.rise + l.radius + 4);
+        shoulder.lineTo(t - l.radius - 2, l.rise + l.radius + 4);
+        shoulder.closeSubpath();
+        body = body.united(tab).united(shoulder);
+        // Cut the bottom right corner.
+        body = body.subtracted(Triangle({w - l.cut, h + 1}, {w + 1, h - l.cut}, {w + 1, h + 1}));
+    } else if (l.cut > 0) {
+        body = body.subtracted(Triangle({w - l.cut, -1}, {w + 1, -1}, {w + 1, l.cut}));
+        body = body.subtracted(Triangle({-1, h - l.cut}, {l.cut, h + 1}, {-1, h + 1}));
+    }
+    return body.simplified();
+}
+
+void PaintBody(QPainter& p, const QPainterPath& outline, const SkinRow& row, const Layout& l) {
+    // The dark rim: the whole shape in the outline colour, the body one pixel inside it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(theme::kOutline));
+    p.drawPath(outline);
+
+    QPainterPathStroker rim;
+    rim.setWidth(2.0);
+    rim.setJoinStyle(Qt::MiterJoin);
+    const QPainterPath inner = outline.subtracted(rim.createStroke(outline));
+
+    QLinearGradient body(0, 0, 0, row.height);
+    body.setColorAt(0, QColor(theme::kBodyTop));
+    body.setColorAt(1, QColor(theme::kBodyBottom));
+    p.setBrush(body);
+    p.drawPath(inner);
+
+    // Title band across the top of the shape.
+    QPainterPath bandRect;
+    bandRect.addRect(QRectF(0, 0, row.width, l.band));
+    QLinearGradient band(0, 0, 0, l.band);
+    band.setColorAt(0, QColor(theme::kBandTop));
+    band.setColorAt(1, QColor(theme::kBandBottom));
+    p.setBrush(band);
+    p.drawPath(inner.intersected(bandRect));
+
+    // The accent line under the band, fading out to the right.
+    QLinearGradient accent(0, 0, row.width, 0);
+    accent.setColorAt(0, QColor(theme::kAccent));
+    accent.setColorAt(0.55, QColor(theme::kAccentDark));
+    accent.setColorAt(1, QColor(theme::kBandBottom));
+    QPainterPath line;
+    line.addRect(QRectF(0, l.band, row.width, 2));
+    p.setBrush(accent);
+    p.drawPath(inner.intersected(line));
+
+    // Bevel: light along the upper inner edge, fading out downwards.
+    QLinearGradient light(0, 0, 0, row.height);
+    light.setColorAt(0, QColor(255, 255, 255, 70));
+    light.setColorAt(0.5, QColor(255, 255, 255, 14));
+    light.setColorAt(1, QColor(0, 0, 0, 0));
+    p.save();
+    p.setClipPath(inner);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(light), 2.0));
+    p.drawPath(inner);
+    p.restore();
+}
+
+void PaintPanel(QPainter& p, const SkinRow& row, const Layout& l) {
+    const QRectF panel(12, l.band + 12, row.width - 24, row.height - l.band - 12 - l.bottomStrip);
+    if (panel.height() < 8 || panel.width() < 8) return;
+    // Sunken: dark above and left, a light lip below and right.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(theme::kPanelLight));
+    p.drawRoundedRect(panel.adjusted(0, 0, 1, 1), 6, 6);
+    p.setBrush(QColor(theme::kPanelShadow));
+    p.drawRoundedRect(panel.adjusted(-1, -1, 0, 0), 6, 6);
+    p.setBrush(QColor(theme::kPanel));
+    p.drawRoundedRect(panel, 6, 6);
+}
+
+void PaintTitle(QPainter& p, const SkinFonts& fonts, const SkinRow& row, const Layout& l) {
+    if (row.label.isEmpty()) return;
+    const qreal mid = l.tabWidth > 0 ? l.band / 2 : (l.rise + l.band) / 2;
+    const qreal left = l.tabWidth > 0 ? 16 : 14;
+    // A small lens ring in the accent colour, as the product's mark.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(theme::kAccent), 2.0));
+    p.drawEllipse(QPointF(left + 5, mid), 4.5, 4.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(theme::kAccentLight));
+    p.drawEllipse(QPointF(left + 5, mid), 1.6, 1.6);
+
+    const int pixelSize = l.tabWidth > 0 ? 14 : 13;
+    p.setFont(fonts.Font(pixelSize, true));
+    const qreal right = l.tabWidth > 0 ? l.tabWidth - 8 : row.width - 56;
+    const QRectF text(left + 16, mid - 10, right - left - 16, 20);
+    p.setPen(QColor(0, 0, 0, 140));
+    p.drawText(text.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, row.label);
+    p.setPen(QColor(theme::kText));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, row.label);
+}
+
+}  // namespace
+
+QImage BackgroundPainter::Paint(const SkinRow& row) const {
+    const Layout layout = LayoutFor(row);
+    KeyedCanvas canvas(row.width, row.height);
+    QPainter p(&canvas.Image());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QPainterPath outline = Outline(row, layout);
+    PaintBody(p, outline, row, layout);
+    PaintPanel(p, row, layout);
+    PaintTitle(p, m_fonts, row, layout);
+    p.end();
+    return canvas.Flatten();
+}
+
+}  // namespace skingen

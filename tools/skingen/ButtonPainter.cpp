@@ -1,0 +1,86 @@
+#include "ButtonPainter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "ButtonLook.h"
+#include "KeyedCanvas.h"
+#include "Pictogram.h"
+
+namespace skingen {
+
+namespace {
+
+QPainterPath FaceOutline(const QRectF& r, bool round) {
+    QPainterPath path;
+    if (round) {
+        path.addEllipse(r);
+    } else {
+        const qreal radius = std::min(r.height() / 2.0, 9.0);
+        path.addRoundedRect(r, radius, radius);
+    }
+    return path;
+}
+
+}  // namespace
+
+QImage ButtonPainter::Paint(const SkinRow& row) const {
+    const bool glyph = row.shape == SkinShape::Glyph;
+    const ButtonLook look = ButtonLook::For(row.look, row.state);
+    KeyedCanvas canvas(row.width, row.height);
+    QPainter p(&canvas.Image());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRectF whole(0, 0, row.width, row.height);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(look.border));
+    p.drawPath(FaceOutline(whole, glyph));
+
+    const QRectF face = whole.adjusted(1, 1, -1, -1);
+    QLinearGradient gradient(face.topLeft(), face.bottomLeft());
+    gradient.setColorAt(0, QColor(look.top));
+    gradient.setColorAt(1, QColor(look.bottom));
+    p.setBrush(gradient);
+    p.drawPath(FaceOutline(face, glyph));
+
+    // A light line just under the top rim (raised) or a shadow there (sunken).
+    const QPainterPath facePath = FaceOutline(face, glyph);
+    p.save();
+    p.setClipPath(facePath);
+    p.setBrush(Qt::NoBrush);
+    if (look.highlight > 0) {
+        p.setPen(QPen(QColor(255, 255, 255, look.highlight), 1.0));
+        p.drawPath(FaceOutline(face.adjusted(0.5, 0.5, -0.5, -0.5), glyph).translated(0, 0.5));
+    } else if (look.sunken) {
+        p.setPen(QPen(QColor(0, 0, 0, 110), 2.0));
+        p.drawPath(FaceOutline(face.adjusted(0, 0, 0, 0), glyph).translated(0, 1));
+    }
+    p.restore();
+
+    const QPointF shift = look.sunken ? QPointF(1, 1) : QPointF(0, 0);
+    if (glyph) {
+        const qreal inset = std::max<qreal>(3.0, row.width * 0.31);
+        const QRectF box = whole.adjusted(inset, inset, -inset, -inset).translated(shift);
+        const QColor ground = QColor::fromRgb(look.top).toRgb();
+        Pictogram::Draw(p, row.label, box, QColor(look.ink), ground);
+    } else if (!row.label.isEmpty()) {
+        const int pixelSize = std::clamp(static_cast<int>(row.height * 0.48), 9, 18);
+        p.setFont(m_fonts.Font(pixelSize, true));
+        const QRectF textBox = face.translated(shift).adjusted(0, 0, 0, 0.5);
+        const bool darkInk = qGray(look.ink) < 128;
+        // An engraved edge: light under dark ink, dark under light ink.
+        if (row.state != ButtonState::Disabled) {
+            p.setPen(darkInk ? QColor(255, 255, 255, 70) : QColor(0, 0, 0, 130));
+            p.drawText(textBox.translated(0, 1), Qt::AlignCenter, row.label);
+        }
+        p.setPen(QColor(look.ink));
+        p.drawText(textBox, Qt::AlignCenter, row.label);
+    }
+    p.end();
+    return canvas.Flatten();
+}
+
+}  // namespace skingen

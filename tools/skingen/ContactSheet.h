@@ -1,0 +1,30 @@
+#pragma once
+// A picture of a whole skin pack for people to look at: every bitmap with its
+// id and role, the keyed parts shown as a checkerboard.
+#include <QImage>
+#include <vector>
+
+#include "SkinFonts.h"
+#include "SkinRow.h"
+
+namespace skingen {
+
+class ContactSheet {
+public:
+    explicit ContactSheet(const SkinFonts& fonts) : m_fonts(fonts) {}
+
+    void Add(const SkinRow& row, const QImage& bitmap);
+
+    // Lays the bitmaps out in table order, in rows no wider than maxWidth.
+    QImage Render(int maxWidth = 960) const;
+
+private:
+    struct Cell {
+        SkinRow row;
+        QImage bitmap;
+    };
+    const SkinFonts& m_fonts;
+    std::vector<Cell> m_cells;
+};
+
+}  // namespace skingen
