@@ -9,7 +9,6 @@
 namespace platform {
 
 class Dialog : public Window {
-    Q_OBJECT
 public:
     // The template must outlive the dialog (templates are static tables).
     explicit Dialog(const DialogTemplate& dialogTemplate, Window* parent = nullptr);

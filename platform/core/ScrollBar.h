@@ -6,7 +6,6 @@
 namespace platform {
 
 class ScrollBar : public Window {
-    Q_OBJECT
 public:
     void SetScrollRange(int minPos, int maxPos, bool redraw = true);
     void GetScrollRange(int* minPos, int* maxPos) const;

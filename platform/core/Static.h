@@ -5,7 +5,6 @@
 namespace platform {
 
 class Static : public Window {
-    Q_OBJECT
 public:
     // Shows the bitmap (STM_SETIMAGE); returns the previous handle. The
     // control does not own bitmaps.

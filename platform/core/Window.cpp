@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kIdProperty = "kivo_id";
 
 QWidget* s_capture = nullptr;  // the widget holding the mouse capture, not owned
+QPoint s_lastMouse;            // screen position of the last mouse event translated
 
 WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     WPARAM flags = 0;
@@ -106,6 +107,8 @@ bool Window::Attach(QWidget* widget) {
     m_widget = widget;
     WindowTable::Get().Bind(widget, this);
     widget->installEventFilter(this);
+    // A window's mouse messages are its own; they never fall through to the parent.
+    if (!widget->isWindow()) widget->setAttribute(Qt::WA_NoMousePropagation);
     connect(widget, &QObject::destroyed, this, [this] { WidgetGone(); });
     if (m_region) widget->setMask(MaskOf(*m_region));
     return true;
@@ -343,7 +346,7 @@ void Window::BeginMoveByMouse() {
     QWidget* top = m_widget->window();
     if (top->windowHandle() && top->windowHandle()->startSystemMove()) return;
     // No window manager move: follow the mouse ourselves until the release.
-    const QPoint offset = QCursor::pos() - top->pos();
+    const QPoint offset = s_lastMouse - top->pos();
     m_moveOffset = POINT{offset.x(), offset.y()};
     m_manualMove = true;
 }
@@ -359,6 +362,7 @@ bool Window::HandleManualMove(QEvent* event) {
         m_manualMove = false;
         return false;
     }
+    s_lastMouse = mouse->globalPosition().toPoint();
     const QPoint global = mouse->globalPosition().toPoint();
     m_widget->window()->move(global.x() - m_moveOffset.x, global.y() - m_moveOffset.y);
     return true;
@@ -432,6 +436,7 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick: {
         if (HandleManualMove(event)) return true;
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        s_lastMouse = mouse->globalPosition().toPoint();
         const WPARAM flags = MouseFlags(mouse->buttons(), mouse->modifiers());
         const LPARAM point = PointParam(mouse->position());
         const bool right = mouse->button() == Qt::RightButton;

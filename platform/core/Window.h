@@ -17,13 +17,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include "Bitmap.h"
 #include "Messages.h"
 #include "Region.h"
 #include "WinTypes.h"
 
-class QWidget;
 
 namespace platform {
 

@@ -1,0 +1,91 @@
+// Dialogs from numbered templates: controls by id, dialog units, modal runs,
+// the keyboard of a dialog and its message pre-filter.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "platform/core/Controls.h"
+#include "platform/core/Dialog.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr DialogItemTemplate kItems[] = {
+    {"STATIC", 1001, "", RECT{4, 8, 44, 24}, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY},
+    {"SCROLLBAR", 1002, "", RECT{0, 40, 100, 48}, WS_CHILD | WS_VISIBLE | SBS_HORZ},
+    {"EDIT", 1003, "start", RECT{0, 60, 100, 72}, WS_CHILD | WS_DISABLED},
+    {"NoSuchClass", 1004, "", RECT{0, 0, 1, 1}, WS_CHILD},
+};
+constexpr DialogTemplate kTemplate{100, "템플릿 시험", RECT{0, 0, 200, 100}, WS_POPUP, kItems};
+
+class TestDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+    int inits = 0;
+    bool swallowF1 = false;
+    int f1Seen = 0;
+
+    bool PreTranslateMessage(MSG& msg) override {
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) {
+            ++f1Seen;
+            if (swallowF1) return true;
+        }
+        return Dialog::PreTranslateMessage(msg);
+    }
+
+protected:
+    bool OnInitDialog() override {
+        ++inits;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(DialogTest, TemplateMakesControlsByIdInPixels) {
+    TestDialog dialog(kTemplate);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.inits, 1);
+    EXPECT_EQ(dialog.GetWindowText(), "템플릿 시험");
+    // 200 x 100 dialog units at base units 6 x 12.
+    EXPECT_EQ(dialog.GetClientRect(), (RECT{0, 0, 300, 150}));
+    Window* label = dialog.GetDlgItem(1001);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Widget()->geometry(), QRect(6, 12, 60, 24));
+    Window* edit = dialog.GetDlgItem(1003);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->IsWindowEnabled());
+    EXPECT_EQ(edit->GetWindowText(), "start");
+    EXPECT_EQ(dialog.GetDlgItem(1004), nullptr);  // unknown classes are skipped
+    EXPECT_EQ(dialog.GetDlgItem(9999), nullptr);
+}
+
+TEST(DialogTest, EnterAndEscapeEndModalRun) {
+    struct Case { Qt::Key key; int result; };
+    for (const Case c : {Case{Qt::Key_Return, IDOK}, Case{Qt::Key_Escape, IDCANCEL}}) {
+        TestDialog dialog(kTemplate);
+        QTimer::singleShot(0, [&] { QTest::keyClick(dialog.Widget(), c.key); });
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(dialog.Widget(), nullptr);  // the window is gone after the run
+    }
+}
+
+TEST(DialogTest, PreTranslateMessageSeesKeysFirstAndCanSwallowThem) {
+    TestDialog dialog(kTemplate);
+    dialog.Create();
+    dialog.ShowWindow(SW_SHOW);
+    dialog.swallowF1 = true;
+    QTest::keyClick(dialog.Widget(), Qt::Key_F1);
+    EXPECT_EQ(dialog.f1Seen, 1);
+    // Keys aimed at a child control reach the dialog's filter too.
+    QTest::keyClick(dialog.GetDlgItem(1002)->Widget(), Qt::Key_F1);
+    EXPECT_EQ(dialog.f1Seen, 2);
+}
+
+TEST(DialogTest, ModalEndDialogFromHandlerReturnsItsResult) {
+    TestDialog dialog(kTemplate);
+    QTimer::singleShot(0, [&] { dialog.EndDialog(1234); });
+    EXPECT_EQ(dialog.DoModal(), 1234);
+}
