@@ -147,8 +147,9 @@ FileDialogResult QtDialogs::GetFileName(const FileDialogRequest& request) {
             if (!suffix.empty() && suffix.front() == '.') suffix.erase(0, 1);
             dialog.setDefaultSuffix(Q(suffix));
 
+            const auto filters = ParseFileFilter(request.filter);
             QStringList names;
-            for (const auto& filter : ParseFileFilter(request.filter)) names << Q(ToQtNameFilter(filter));
+            for (const auto& filter : filters) names << Q(ToQtNameFilter(filter));
             if (!names.isEmpty()) {
                 dialog.setNameFilters(names);
                 if (request.filterIndex >= 1 && request.filterIndex <= names.size())
@@ -159,8 +160,14 @@ FileDialogResult QtDialogs::GetFileName(const FileDialogRequest& request) {
             if (dialog.exec() != QDialog::Accepted) return cancelled;
             FileDialogResult result{true, {}, request.filterIndex};
             for (const QString& file : dialog.selectedFiles()) result.paths.push_back(file.toStdString());
-            const auto chosen = names.indexOf(dialog.selectedNameFilter());
-            if (chosen >= 0) result.filterIndex = static_cast<int>(chosen) + 1;
+            // With the details hidden Qt reports the description alone, simplified.
+            const QString chosen = dialog.selectedNameFilter();
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (chosen == names[i] || chosen == Q(filters[i].description).simplified()) {
+                    result.filterIndex = static_cast<int>(i) + 1;
+                    break;
+                }
+            }
             return result;
         },
         cancelled);

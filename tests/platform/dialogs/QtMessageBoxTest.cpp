@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -123,8 +124,59 @@ TEST_F(QtDialogsTest, SaveDialogSelectsTheRequestedFilterAndAppendsTheExtension)
     const FileDialogResult result = ShowFileDialog(request);
 
     ASSERT_TRUE(user.Acted());
-    EXPECT_EQ(selectedFilter, "Bitmap File (*.bmp)");
+    EXPECT_EQ(selectedFilter, "Bitmap File");
     EXPECT_EQ(result, (FileDialogResult{true, {(dir.path() + "/Kivo3.bmp").toStdString()}, 2}));
+}
+
+TEST_F(QtDialogsTest, OpenDialogReportsTheFilterTheUserChose) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile(dir.filePath("clip.avi")).open(QIODevice::WriteOnly);
+    UserAction<QFileDialog> user([&](QFileDialog* dialog) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        if (types) types->setCurrentIndex(0);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    FileDialogRequest request;
+    request.fileName = "clip.avi";
+    request.filter = "All(*.*)|*.*|Microsoft AVI|*.avi||";
+    request.filterIndex = 2;
+    request.initialDir = dir.path().toStdString();
+    request.flags = OFN_PATHMUSTEXIST;
+
+    const FileDialogResult result = ShowFileDialog(request);
+
+    ASSERT_TRUE(user.Acted());
+    EXPECT_EQ(result, (FileDialogResult{true, {dir.filePath("clip.avi").toStdString()}, 1}));
+}
+
+TEST_F(QtDialogsTest, SaveDialogRefusesANameInAMissingFolderWhenThePathMustExist) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString warning;
+    UserAction<QMessageBox> warned([&](QMessageBox* box) {
+        warning = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    bool stayedOpen = false;
+    UserAction<QFileDialog> user([&](QFileDialog* dialog) {
+        static_cast<QDialog*>(dialog)->accept();  // refused: the warning runs inside
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    FileDialogRequest request;
+    request.open = false;
+    request.fileName = dir.filePath("no such folder/Capture").toStdString();
+    request.filter = "Microsoft AVI|*.avi||";
+    request.flags = OFN_PATHMUSTEXIST;
+
+    const FileDialogResult result = ShowFileDialog(request);
+
+    ASSERT_TRUE(user.Acted());
+    EXPECT_TRUE(warned.Acted());
+    EXPECT_TRUE(warning.contains("no such folder")) << warning.toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(result.ok);
 }
 
 }  // namespace
