@@ -3,11 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/core/Bitmap.h"
 #include "platform/core/Region.h"
@@ -139,8 +142,8 @@ void BM_NaiveRegion(benchmark::State& state) {
     state.SetLabel(std::to_string(skin.Width()) + "x" + std::to_string(skin.Height()));
 }
 
-BENCHMARK(BM_BitmapToRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NaiveRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BitmapToRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NaiveRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Timing a wrong answer is worthless: both ways must give the same pixels.
 bool SameRegions() {
