@@ -71,23 +71,18 @@ void Pictogram::Draw(QPainter& painter, const QString& name, const QRectF& box, 
         painter.setBrush(color);
         painter.drawEllipse(s.adjusted(side * 0.05, side * 0.05, -side * 0.05, -side * 0.05));
     } else if (what == "camera") {
-        const qreal line = std::max<qreal>(1.0, side / 10.0);
-        pen.setWidthF(line);
-        painter.setPen(pen);
-        const QRectF body(s.left() + line / 2, s.top() + side * 0.25, side - line, side * 0.65);
-        QPainterPath bump;
-        bump.addRoundedRect(QRectF(s.left() + side * 0.30, s.top() + side * 0.10, side * 0.40, side * 0.25),
-                            side * 0.06, side * 0.06);
-        painter.setBrush(color);
-        painter.drawPath(bump);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(body, side * 0.12, side * 0.12);
-        const qreal lens = side * 0.34;
-        const QPointF c = body.center() + QPointF(0, side * 0.02);
-        painter.drawEllipse(c, lens / 2 + line / 2, lens / 2 + line / 2);
+        // Filled shapes with the lens cut out read even at 12 pixels.
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
-        painter.drawEllipse(c, lens * 0.22, lens * 0.22);
+        const QRectF body(s.left(), s.top() + side * 0.22, side, side * 0.70);
+        painter.drawRoundedRect(QRectF(s.left() + side * 0.28, s.top() + side * 0.06, side * 0.44, side * 0.24),
+                                side * 0.06, side * 0.06);
+        painter.drawRoundedRect(body, side * 0.14, side * 0.14);
+        const QPointF c = body.center();
+        painter.setBrush(ground);
+        painter.drawEllipse(c, side * 0.25, side * 0.25);
+        painter.setBrush(color);
+        painter.drawEllipse(c, side * 0.12, side * 0.12);
     } else if (what == "album") {
         const qreal line = std::max<qreal>(1.0, side / 10.0);
         pen.setWidthF(line);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cctype>
 #include <functional>
+#include <ostream>
 
 #include "PackBytes.h"
 #include "TempEnvironment.h"
@@ -44,6 +45,9 @@ struct Damage {
     std::function<void(std::string&)> apply;
     Refused refused;
 };
+
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.what; }
 
 class CorruptPackTest : public ::testing::TestWithParam<Damage> {
 protected:
