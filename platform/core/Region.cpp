@@ -35,8 +35,9 @@ Region Region::FromBandedRects(std::span<const RECT> rects) {
     }
     QRegion region;
     region.setRects(qrects.data(), static_cast<int>(qrects.size()));
-    // setRects trusts the banding; a union with an empty region normalises it.
-    return Region(region.united(QRegion()));
+    // setRects trusts the caller's banding; equality compares pixel sets, so
+    // rows that could be merged need not be.
+    return Region(region);
 }
 
 bool Region::IsEmpty() const { return m_region->isEmpty(); }

@@ -29,6 +29,12 @@ WindowTable& WindowTable::Get() {
     return table;
 }
 
+WindowTable::~WindowTable() {
+    // Plain windows unbind themselves while they go; let them find an empty table.
+    auto entries = std::move(m_entries);
+    m_entries.clear();
+}
+
 HWND WindowTable::HandleOf(QWidget* widget) {
     if (!widget) return 0;
     const QVariant stored = widget->property(kHandleProperty);

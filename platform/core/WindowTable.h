@@ -19,6 +19,7 @@ class WindowTable : public QObject {
     Q_OBJECT
 public:
     static WindowTable& Get();
+    ~WindowTable() override;
 
     // The widget's handle, allocated on first use.
     HWND HandleOf(QWidget* widget);
