@@ -12,6 +12,8 @@
 namespace {
 
 constexpr platform::DWORD kBufferSize = 255;
+constexpr const char* kRootKey = "SoftWare\\Velmora_Com\\Kivo\\MainPath";
+constexpr const char* kRootValue = "MainPath";
 
 std::mutex g_rootMutex;
 std::string g_root;  // empty until a lookup finds a non-empty root
@@ -31,11 +33,11 @@ std::string CurrentFolder() {
 std::string LookUpRoot() {
     using namespace platform;
     RegKey key;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, "SoftWare\\Velmora_Com\\Kivo\\MainPath", 0, KEY_ALL_ACCESS, key.Put()) ==
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kRootKey, 0, KEY_ALL_ACCESS, key.Put()) ==
         ERROR_SUCCESS) {
         BYTE buffer[kBufferSize] = {};
         DWORD size = sizeof buffer;
-        if (RegQueryValueEx(key.Get(), "MainPath", nullptr, nullptr, buffer, &size) == ERROR_SUCCESS) {
+        if (RegQueryValueEx(key.Get(), kRootValue, nullptr, nullptr, buffer, &size) == ERROR_SUCCESS) {
             return std::string(reinterpret_cast<const char*>(buffer), ::strnlen(reinterpret_cast<const char*>(buffer), size));
         }
     }
@@ -62,6 +64,10 @@ std::string GetMovieFolder() { return Below("/Movie"); }
 std::string GetUndoFolder() { return Below("/Undo"); }
 std::string GetCctvFolder() { return Below("/Cctv"); }
 std::string GetConfigFolder() { return Below("/Config"); }
+
+bool RecordInstallRoot(const std::string& root) {
+    return platform::WriteRegistryString(kRootKey, kRootValue, root.c_str());
+}
 
 void ResetInstallRootCacheForTesting() {
     std::lock_guard lock(g_rootMutex);

@@ -29,5 +29,10 @@ std::string GetUndoFolder();      // root + "/Undo"
 std::string GetCctvFolder();      // root + "/Cctv"
 std::string GetConfigFolder();    // root + "/Config"
 
+// Records root where the lookup looks first (the "registry" value), for the
+// set-up that lays out an install root. Running programs keep the root they
+// found; false when the registry file cannot be written.
+bool RecordInstallRoot(const std::string& root);
+
 // For tests only: forgets the kept root, so that the next call looks it up again.
 void ResetInstallRootCacheForTesting();

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# One entry point for setting Kivo up on a Debian 12 machine.
+#
+#   tools/kivo.sh run       install packages, build, lay out the install root
+#                           under $XDG_DATA_HOME/Kivo, record it, start the main program
+#   tools/kivo.sh test      install packages, build, run every test headless
+#   tools/kivo.sh sanitize  the tests again, built with AddressSanitizer and UBSan
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+main_program="KivoGallery"
+
+build() {  # build DIR [cmake options...]
+  local dir="$1"; shift
+  cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+# Runs a command on the real display, or under a virtual one when there is none.
+with_display() {
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    "$@"
+  else
+    xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+  fi
+}
+
+run_tests() {  # run_tests BUILD_DIR
+  # Window tests draw on Qt's offscreen platform; the runtime and config
+  # folders of each test are temporary, so nothing of the user's is touched.
+  (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+case "${1:-}" in
+  run)
+    "$here/tools/install-deps.sh"
+    build "$here/build"
+    root="${XDG_DATA_HOME:-$HOME/.local/share}/Kivo"
+    cmake --install "$here/build" --prefix "$root"
+    "$here/build/tools/kivo-setroot" "$root"
+    cd "$root/Bin"
+    with_display "./$main_program"
+    ;;
+  test)
+    "$here/tools/install-deps.sh"
+    build "$here/build"
+    run_tests "$here/build"
+    ;;
+  sanitize)
+    "$here/tools/install-deps.sh"
+    build "$here/build-sanitize" -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    run_tests "$here/build-sanitize"
+    ;;
+  *)
+    echo "usage: $0 run|test|sanitize" >&2
+    exit 2
+    ;;
+esac
