@@ -8,6 +8,7 @@
 
 #include "TempEnvironment.h"
 #include "platform/profile/Profile.h"
+#include "platform/profile/RegKey.h"
 #include "platform/profile/Registry.h"
 #include "toolkit/InstallFolders.h"
 
@@ -118,6 +119,14 @@ TEST_F(InstallFoldersTest, RootIsUsedExactlyAsRead) {
     SetRegistry("/opt/kivo/");
     EXPECT_EQ(GetInstallRoot(), "/opt/kivo/");
     EXPECT_EQ(GetCctvFolder(), "/opt/kivo//Cctv");
+}
+
+TEST_F(InstallFoldersTest, RecordedRootIsTheRegistryValue) {
+    ASSERT_TRUE(RecordInstallRoot("/home/me/.local/share/Kivo"));
+    EXPECT_EQ(GetInstallRoot(), "/home/me/.local/share/Kivo");
+    platform::RegKey key;
+    ASSERT_EQ(platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, kKey, 0, platform::KEY_READ, key.Put()),
+              platform::ERROR_SUCCESS);
 }
 
 TEST_F(InstallFoldersTest, FolderNames) {
