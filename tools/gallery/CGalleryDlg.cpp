@@ -2,6 +2,8 @@
 
 #include "GalleryResources.h"
 #include "GalleryTemplates.h"
+#include "StaticTextColor.h"
+#include "toolkit/BitmapToRegion.h"
 #include "toolkit/KivoMessages.h"
 
 using namespace platform;
@@ -59,11 +61,16 @@ bool CGalleryDlg::OnInitDialog() {
         m_icon.SetBitmap(m_pIcon.get());
         const RECT size = m_icon.GetClientRect();
         m_icon.MoveWindow(kIconPos.x, kIconPos.y, size.Width(), size.Height());
+        // The tile's magenta corners are cut away like a window's.
+        m_icon.SetWindowRgn(BitmapToRegion(m_pIcon.get(), kSkinKeyColor, kSkinKeyTolerance));
     }
 
     InitScrollBar(m_hScroll, IDC_HSCROLL, kHScrollRect);
     InitScrollBar(m_vScroll, IDC_VSCROLL, kVScrollRect);
-    if (m_position.SubclassDlgItem(IDC_POSITION, this)) m_position.MoveWindow(kPositionRect);
+    if (m_position.SubclassDlgItem(IDC_POSITION, this)) {
+        m_position.MoveWindow(kPositionRect);
+        SetStaticTextColor(m_position, kPanelTextColor);
+    }
     ShowPositions();
     return true;
 }

@@ -1,6 +1,8 @@
 #include "CGalleryScreenshot.h"
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -16,6 +18,8 @@ namespace {
 // the popup on its right.
 constexpr int kMainLeft = 40;
 constexpr int kMainTop = 100;
+// A dark slate desktop, lighter than the windows' bodies.
+constexpr QRgb kDesktopColor = 0x26303b;
 // Waits for the windows to show up, 20 ms apart, at most 10 s in all.
 constexpr int kPollMs = 20;
 constexpr int kMaxPolls = 500;
@@ -34,19 +38,33 @@ CGalleryScreenshot::CGalleryScreenshot(CGalleryDlg& dialog, std::string file)
 
 void CGalleryScreenshot::Start() { QTimer::singleShot(0, this, &CGalleryScreenshot::Arrange); }
 
+void CGalleryScreenshot::ShowDesktop() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    m_pDesktop = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    QPalette palette = m_pDesktop->palette();
+    palette.setColor(QPalette::Window, QColor(kDesktopColor));
+    m_pDesktop->setPalette(palette);
+    m_pDesktop->setAutoFillBackground(true);
+    m_pDesktop->setGeometry(screen->geometry());
+    m_pDesktop->show();
+    m_pDesktop->lower();
+}
+
 void CGalleryScreenshot::Arrange() {
+    ShowDesktop();
     m_dialog.SetWindowPos(kMainLeft, kMainTop, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
     m_dialog.OpenPhotoInfo();
     m_poll.start();
 }
 
-bool CGalleryScreenshot::BothExposed() const {
+bool CGalleryScreenshot::AllExposed() const {
     const CPhotoInfoDlg* popup = m_dialog.PhotoInfo();
-    return IsExposed(m_dialog.Widget()) && popup && IsExposed(popup->Widget());
+    return IsExposed(m_pDesktop.get()) && IsExposed(m_dialog.Widget()) && popup && IsExposed(popup->Widget());
 }
 
 void CGalleryScreenshot::Poll() {
-    if (BothExposed()) {
+    if (AllExposed()) {
         Finish(true);
     } else if (++m_nPolls >= kMaxPolls) {
         std::fprintf(stderr, "KivoGallery: the windows did not appear on the screen; no screenshot taken\n");
@@ -57,7 +75,8 @@ void CGalleryScreenshot::Poll() {
 void CGalleryScreenshot::Finish(bool grab) {
     m_poll.stop();
     if (grab) {
-        // Paint both windows now, so that the grab sees their finished pixels.
+        // Paint every window now, so that the grab sees their finished pixels.
+        m_pDesktop->repaint();
         m_dialog.Widget()->repaint();
         m_dialog.PhotoInfo()->Widget()->repaint();
         QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,9 +1,13 @@
 #pragma once
-// The --screenshot run: once the main window runs, opens the popup beside
-// it, waits until both windows are on the screen, paints them, grabs the
-// whole screen into a picture file and ends the main window.
+// The --screenshot run: once the main window runs, lays a plain dark
+// desktop under it (so that the shaped outlines show whatever the display's
+// own background), opens the popup beside it, waits until every window is
+// on the screen, paints them, grabs the whole screen into a picture file and
+// ends the main window.
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
+#include <memory>
 #include <string>
 
 class CGalleryDlg;
@@ -22,11 +26,13 @@ public:
 private:
     void Arrange();
     void Poll();
-    bool BothExposed() const;
+    void ShowDesktop();
+    bool AllExposed() const;
     void Finish(bool grab);
 
     CGalleryDlg& m_dialog;
     std::string m_file;
+    std::unique_ptr<QWidget> m_pDesktop;
     QTimer m_poll;
     int m_nPolls = 0;
     bool m_succeeded = false;

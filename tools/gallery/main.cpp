@@ -29,7 +29,11 @@ struct Options {
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+        if (std::strcmp(argv[i], "--screenshot") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "KivoGallery: --screenshot needs the name of the PNG file to write\n");
+                return std::nullopt;
+            }
             options.screenshot = argv[++i];
         } else {
             std::fprintf(stderr, "KivoGallery: unexpected argument \"%s\"\nusage: KivoGallery [--screenshot FILE]\n",
