@@ -2,7 +2,6 @@
 
 #include "GalleryResources.h"
 #include "GalleryTemplates.h"
-#include "StaticTextColor.h"
 #include "toolkit/BitmapToRegion.h"
 #include "toolkit/KivoMessages.h"
 
@@ -69,7 +68,7 @@ bool CGalleryDlg::OnInitDialog() {
     InitScrollBar(m_vScroll, IDC_VSCROLL, kVScrollRect);
     if (m_position.SubclassDlgItem(IDC_POSITION, this)) {
         m_position.MoveWindow(kPositionRect);
-        SetStaticTextColor(m_position, kPanelTextColor);
+        m_position.SetTextColor(kPanelTextColor);
     }
     ShowPositions();
     return true;

@@ -2,7 +2,6 @@
 
 #include "GalleryResources.h"
 #include "GalleryTemplates.h"
-#include "StaticTextColor.h"
 #include "toolkit/KivoMessages.h"
 
 using namespace platform;
@@ -29,7 +28,7 @@ bool CPhotoInfoDlg::OnInitDialog() {
     if (m_text.SubclassDlgItem(IDC_INFO_TEXT, this)) {
         m_text.MoveWindow(kTextRect);
         m_text.SetWindowText(kText);
-        SetStaticTextColor(m_text, kPanelTextColor);
+        m_text.SetTextColor(kPanelTextColor);
     }
     return true;
 }

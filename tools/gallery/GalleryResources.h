@@ -1,6 +1,7 @@
 #pragma once
 // The numbers of the gallery: its dialog templates, the controls in them and
 // the bitmaps of Gallery.kvpack they show.
+#include "platform/core/WinTypes.h"
 
 // Dialog templates.
 inline constexpr int IDD_GALLERY_DIALOG = 102;
@@ -38,3 +39,6 @@ inline constexpr const char* kGallerySkinFile = "Gallery.kvpack";
 // Captions: programs find windows by them.
 inline constexpr const char* kGalleryCaption = "KIVO GALLERY";
 inline constexpr const char* kPhotoInfoCaption = "사진 정보";
+
+// The light grey the skins use for text on their dark panels.
+inline constexpr platform::COLORREF kPanelTextColor = platform::RGB(222, 226, 232);
