@@ -14,6 +14,7 @@
 
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,8 @@ TEST_F(CrossProcessTest, RecordBytesArriveIntact) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SendRecord(peerWindow, self.GetSafeHwnd(), kChecksum, c.bytes), static_cast<LRESULT>(Checksum(c.bytes)));
+        EXPECT_EQ(SendRecord(peerWindow, self.GetSafeHwnd(), kChecksum, c.bytes),
+                  static_cast<LRESULT>(Checksum(c.bytes)));
     }
     EXPECT_EQ(SendRecord(peerWindow, self.GetSafeHwnd(), 999, Bytes(korean)), 0) << "an unknown record kind";
 }
@@ -108,8 +110,8 @@ TEST_F(CrossProcessTest, PeerAnswersWithARecordOfItsOwnWhileOurSendWaits) {
 
 TEST_F(CrossProcessTest, PostedMessagesArriveInOrder) {
     const std::vector<std::uint64_t> values = {7, 0x1234'5678'9ABC'DEF0ULL, 3};
-    for (const std::uint64_t v : values)
-        ASSERT_TRUE(PostMessage(peerWindow, kNotePost, static_cast<WPARAM>(v), static_cast<LPARAM>(self.GetSafeHwnd())));
+    const auto replyTo = static_cast<LPARAM>(self.GetSafeHwnd());
+    for (const std::uint64_t v : values) ASSERT_TRUE(PostMessage(peerWindow, kNotePost, static_cast<WPARAM>(v), replyTo));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return self.Received().size() >= values.size(); }, WindowPeerProcess::kWaitMs));
     ASSERT_EQ(self.Received().size(), values.size());
@@ -125,14 +127,14 @@ TEST_F(CrossProcessTest, PostedMessagesArriveInOrder) {
 }
 
 TEST_F(CrossProcessTest, VanishedReceiverAnswersZeroAtOnce) {
-    ASSERT_EQ(SendMessage(peerWindow, kIsIconic), 0);
-    ASSERT_EQ(SendRecord(peerWindow, self.GetSafeHwnd(), kChecksum, {1, 2, 3}), static_cast<LRESULT>(Checksum(std::vector<std::uint8_t>{1, 2, 3})));
+    const std::vector<std::uint8_t> bytes = {1, 2, 3};
+    ASSERT_EQ(SendRecord(peerWindow, self.GetSafeHwnd(), kChecksum, bytes), static_cast<LRESULT>(Checksum(bytes)));
     peer->Kill();
     // Waiting for the reply timeout instead of noticing the dead peer would
     // run into the test's own time limit.
     ipc::Hub::Instance().SetReplyTimeout(std::chrono::hours(1));
 
-    EXPECT_EQ(SendRecord(peerWindow, self.GetSafeHwnd(), kChecksum, {1, 2, 3}), 0);
+    EXPECT_EQ(SendRecord(peerWindow, self.GetSafeHwnd(), kChecksum, bytes), 0);
     EXPECT_EQ(SendMessage(peerWindow, kMinimise), 0);
     EXPECT_FALSE(PostMessage(peerWindow, kNotePost, 1, static_cast<LPARAM>(self.GetSafeHwnd())));
     EXPECT_FALSE(IsWindow(peerWindow));

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         }
         Say("alone");
         if (windowDelay >= 0) {
-            QTimer::singleShot(windowDelay, &app, [&] {
+            QTimer::singleShot(windowDelay, &app, [&window, caption] {
                 window = MakeWindow(caption, true);
                 if (!window) QCoreApplication::exit(1);
             });
