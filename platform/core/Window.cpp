@@ -522,4 +522,8 @@ bool SetForegroundWindow(HWND hwnd) {
     return hwnd ? RemoteBringToFront(hwnd) : false;
 }
 
+void PostQuitMessage(int exitCode) {
+    QMetaObject::invokeMethod(qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+}
+
 }  // namespace platform

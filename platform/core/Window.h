@@ -163,5 +163,8 @@ bool IsWindow(HWND hwnd);
 HWND FindWindow(std::string_view caption);
 // Restores a minimised window and brings it to the front, in any process.
 bool SetForegroundWindow(HWND hwnd);
+// Ends the program's event loop with this exit code once the current
+// message has been handled (destroying the last window does not).
+void PostQuitMessage(int exitCode);
 
 }  // namespace platform

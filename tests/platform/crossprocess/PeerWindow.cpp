@@ -36,9 +36,8 @@ LRESULT PeerWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_DESTROY:
-        // The program's only window: its end is the program's end, as a
-        // Windows program posts its quit message here.
-        QCoreApplication::quit();
+        // The program's only window: its end is the program's end.
+        PostQuitMessage(0);
         return Window::WindowProc(message, wParam, lParam);
     case WM_COPYDATA:
         return lParam ? OnCopyData(static_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam)) : 0;
