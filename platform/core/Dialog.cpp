@@ -49,6 +49,7 @@ bool Dialog::Build(Window* parent) {
         control->setVisible(item.style & WS_VISIBLE);
     }
     Attach(widget);
+    OwnWidget();
     InstallMessageFilter();
     if (!child) EnsureRemoteWindows();
     SendMessage(WM_INITDIALOG, 0, 0);

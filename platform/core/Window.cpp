@@ -93,6 +93,7 @@ LRESULT Dispatch(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
 Window::Window() = default;
 
 Window::~Window() {
+    delete m_dying.data();  // its deferred deletion may never run now
     if (m_ownsWidget && m_widget) {
         QWidget* widget = m_widget.data();
         Detach();
@@ -144,7 +145,7 @@ bool Window::Create(std::string_view caption, const RECT& rect, Window* parent) 
     auto* widget = new QWidget(parentWidget, parentWidget ? Qt::Widget : (Qt::Window | Qt::FramelessWindowHint));
     widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     Attach(widget);
-    m_ownsWidget = true;
+    OwnWidget();
     SetWindowText(caption);
     if (!parentWidget) EnsureRemoteWindows();
     return true;
@@ -157,6 +158,7 @@ void Window::DestroyWindow() {
     QWidget* widget = m_widget.data();
     const HWND hwnd = GetSafeHwnd();
     widget->hide();
+    if (m_ownsWidget) m_dying = widget;
     Detach();
     WindowTable::Get().Retire(hwnd);
     widget->deleteLater();  // may be inside one of its own events

@@ -132,6 +132,8 @@ protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Called once the widget is gone (destroyed by its parent or by DestroyWindow).
     virtual void OnWidgetDestroyed() {}
+    // The bound widget was made for this object: it is destroyed with it.
+    void OwnWidget() { m_ownsWidget = m_widget != nullptr; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -144,6 +146,7 @@ private:
 
     QPointer<QWidget> m_widget;
     bool m_ownsWidget = false;
+    QPointer<QWidget> m_dying;  // an owned widget DestroyWindow left for deletion
     RegionPtr m_region;
     std::map<UINT_PTR, int> m_timers;  // our id -> the widget's timer id
     UINT m_translating = WM_NULL;      // message being translated from an event
