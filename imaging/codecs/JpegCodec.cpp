@@ -1,0 +1,74 @@
+#include "JpegCodec.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "imaging/ErrorCodes.h"
+
+namespace imaging::codecs {
+namespace {
+
+struct TjDestroyer {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjHandle = std::unique_ptr<void, TjDestroyer>;
+
+}  // namespace
+
+int DecodeJpeg(std::span<const std::uint8_t> file, const DecodeOptions& options, Pixels& out) {
+    if (options.bitsPerPixel != 0 && options.bitsPerPixel != 24) return kErrorInvalidParameter;
+    if (file.size() < 3 || file[0] != 0xFF || file[1] != 0xD8 || file[2] != 0xFF) return kErrorFormat;
+    if (file.size() > 0xFFFFFFFFu) return kErrorTooLarge;  // TurboJPEG takes an unsigned long size
+    TjHandle handle(tjInitDecompress());
+    if (!handle) return kErrorNoMemory;
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    const auto size = static_cast<unsigned long>(file.size());
+    if (tjDecompressHeader3(handle.get(), file.data(), size, &width, &height, &subsampling, &colourspace) != 0)
+        return kErrorCorrupt;
+    if (const int r = CheckSize(width, height, options); r != kSuccess) return r;
+    if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK) return kErrorUnsupported;
+    const bool grey = colourspace == TJCS_GRAY && options.bitsPerPixel == 0;
+
+    Pixels pixels;
+    if (const int r = Allocate(width, height, grey ? 8 : 24, pixels); r != kSuccess) return r;
+    // Warnings (data cut short, damaged entropy data) stop the decode; the
+    // scan limit stops progressive files built to take minutes to decode.
+    const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+    if (tjDecompress2(handle.get(), file.data(), size, pixels.data.data(), width, pixels.stride, height,
+                      grey ? TJPF_GRAY : TJPF_BGR, flags) != 0)
+        return kErrorCorrupt;
+    out = std::move(pixels);
+    return kSuccess;
+}
+
+int EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>& file) {
+    if (pixels.IsEmpty()) return kErrorNotAllocated;
+    quality = std::clamp(quality, 1, 100);
+    const bool grey = pixels.bitsPerPixel == 8;
+    const int subsampling = grey ? TJSAMP_GRAY : quality >= 90 ? TJSAMP_444 : TJSAMP_420;
+    TjHandle handle(tjInitCompress());
+    if (!handle) return kErrorNoMemory;
+    const unsigned long bound = tjBufSize(pixels.width, pixels.height, subsampling);
+    if (bound == static_cast<unsigned long>(-1)) return kErrorTooLarge;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(bound);
+    } catch (const std::bad_alloc&) {
+        return kErrorNoMemory;
+    }
+    unsigned char* buffer = bytes.data();
+    unsigned long size = bound;
+    if (tjCompress2(handle.get(), pixels.data.data(), pixels.width, pixels.stride, pixels.height,
+                    grey ? TJPF_GRAY : TJPF_BGR, &buffer, &size, subsampling, quality, TJFLAG_NOREALLOC) != 0)
+        return kErrorFileWrite;
+    bytes.resize(size);
+    file = std::move(bytes);
+    return kSuccess;
+}
+
+int JpegQualityForFactor(int factor) { return std::clamp(101 - factor / 2, 1, 100); }
+
+}  // namespace imaging::codecs

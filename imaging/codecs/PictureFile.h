@@ -1,0 +1,32 @@
+#pragma once
+// Picture files as a whole: reading a file into memory and decoding it by its
+// contents (never by its name), and replacing a file safely. Plain functions,
+// any thread.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "DecodeOptions.h"
+#include "imaging/Pixels.h"
+
+namespace imaging::codecs {
+
+// Files larger than this are refused before they are read.
+inline constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
+
+// Reads a whole regular file. kSuccess, kErrorFileNotFound, kErrorFileRead
+// (no rights, a folder, a device, a read error), kErrorTooLarge, kErrorNoMemory.
+int ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Decodes JPEG, BMP or PNG found by their first bytes; kErrorFormat for
+// anything else. Same results as the format's decoder.
+int DecodePicture(std::span<const std::uint8_t> file, const DecodeOptions& options, Pixels& out);
+
+// Writes bytes to a new file beside path and renames it over path, so the
+// old file stays whole until the new one is complete. On failure the new
+// file is removed and kErrorFileWrite returned; the old file, if any, is
+// untouched. A symbolic link at path is replaced, not written through.
+int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace imaging::codecs
