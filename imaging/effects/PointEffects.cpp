@@ -1,0 +1,65 @@
+// Effects that map every byte on its own: Invert, ChangeIntensity and
+// ChangeContrast. The same map serves the three channels of a 24-bit picture
+// and the grey level of an 8-bit one.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "imaging/effects/Effects.h"
+#include "imaging/effects/PixelRows.h"
+
+namespace imaging::effects {
+
+namespace {
+
+using detail::ClampToByte;
+
+void ApplyTable(Pixels& p, const std::array<std::uint8_t, 256>& table) {
+    detail::ForEachRow(p, [&table](std::uint8_t* __restrict row, int count) {
+        for (int i = 0; i < count; ++i) row[i] = table[row[i]];
+    });
+}
+
+// The contrast factor in 8-bit fixed point: (1000 + c) / 1000 below 0, down
+// to 0 (flat grey); 1000 / (1000 - c) above 0, capped at 255 so that change
+// 1000 sends every level but 128 to black or white.
+int ContrastFactor(int change) {
+    constexpr int kMaxFactor = 255 * 256;
+    if (change <= 0) return (256 * (1000 + change) + 500) / 1000;
+    if (change >= 1000) return kMaxFactor;
+    const int rest = 1000 - change;
+    return std::min(kMaxFactor, (256 * 1000 + rest / 2) / rest);
+}
+
+}  // namespace
+
+bool Invert(Pixels& p) {
+    if (!detail::IsUsable(p)) return false;
+    detail::ForEachRow(p, [](std::uint8_t* __restrict row, int count) {
+        for (int i = 0; i < count; ++i) row[i] = static_cast<std::uint8_t>(255 - row[i]);
+    });
+    return true;
+}
+
+bool ChangeIntensity(Pixels& p, int change) {
+    if (!detail::IsUsable(p)) return false;
+    change = std::clamp(change, -1000, 1000);
+    const int shift = (change * 255 + (change < 0 ? -500 : 500)) / 1000;
+    if (shift == 0) return true;
+    detail::ForEachRow(p, [shift](std::uint8_t* __restrict row, int count) {
+        for (int i = 0; i < count; ++i) row[i] = ClampToByte(row[i] + shift);
+    });
+    return true;
+}
+
+bool ChangeContrast(Pixels& p, int change) {
+    if (!detail::IsUsable(p)) return false;
+    const int factor = ContrastFactor(std::clamp(change, -1000, 1000));
+    if (factor == 256) return true;
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) table[v] = ClampToByte(128 + (((v - 128) * factor + 128) >> 8));
+    ApplyTable(p, table);
+    return true;
+}
+
+}  // namespace imaging::effects
