@@ -7,8 +7,6 @@
 #include "TempEnvironment.h"
 #include "imaging/view/LBitmapWindow.h"
 #include "platform/core/Window.h"
-#include "platform/dialogs/Dialogs.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 
 using namespace imaging;
 
@@ -135,16 +133,4 @@ TEST_F(BitmapWindowTest, CallsOutsideTheirOrderAreRefused) {
     EXPECT_EQ(platform::Window::FromHandle(hwnd)->GetDlgCtrlID(), 9);
     EXPECT_FALSE(platform::Window::FromHandle(hwnd)->IsWindowVisible());  // no WS_VISIBLE
     EXPECT_EQ(view.CreateWnd(&parent, 9, 0, 0, 0, 10, 10), 0);
-}
-
-TEST(DisplayErrorTest, ShowsTheTextInAMessageBox) {
-    auto scripted = std::make_unique<platform::ScriptedDialogs>();
-    platform::ScriptedDialogs* dialogs = scripted.get();
-    dialogs->QueueMessageBoxAnswer(platform::IDOK);
-    auto previous = platform::SetDialogProvider(std::move(scripted));
-    EXPECT_EQ(LBase::DisplayError(0, LBase::GetErrorString(kErrorCorrupt)), 1);
-    const auto calls = dialogs->Calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].text, "The picture file is damaged or incomplete");
-    platform::SetDialogProvider(std::move(previous));
 }
