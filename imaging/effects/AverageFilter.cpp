@@ -60,16 +60,21 @@ private:
         const int r = window_.radius;
         const std::uint32_t* __restrict columns = columns_.data();
         std::uint32_t* __restrict prefix = prefix_.data();
-        // prefix[j + kBytes] = sum of the row of column sums padded with r
-        // copies of the edge pixels each side, up to byte j.
-        int j = 0;
-        for (int c = 0; c < kBytes; ++c) prefix[c] = 0;
-        for (int k = 0; k < r; ++k, j += kBytes) {
-            for (int c = 0; c < kBytes; ++c) prefix[j + kBytes + c] = prefix[j + c] + columns[c];
+        // prefix[(k + 1) * kBytes + c] = sum of channel c over the first k + 1
+        // pixels of the row of column sums padded with r copies of its edge
+        // pixels each side. The running sums stay in registers: a loop that
+        // reads back the prefix it has just stored stalls on every element.
+        std::uint32_t run[kBytes] = {};
+        std::uint32_t* to = prefix;
+        for (int c = 0; c < kBytes; ++c) *to++ = 0;
+        for (int k = 0; k < r; ++k) {
+            for (int c = 0; c < kBytes; ++c) *to++ = run[c] += columns[c];
         }
-        for (int i = 0; i < rowBytes_; ++i, ++j) prefix[j + kBytes] = prefix[j] + columns[i];
-        for (int k = 0; k < r; ++k, j += kBytes) {
-            for (int c = 0; c < kBytes; ++c) prefix[j + kBytes + c] = prefix[j + c] + columns[rowBytes_ - kBytes + c];
+        for (int i = 0; i < rowBytes_; i += kBytes) {
+            for (int c = 0; c < kBytes; ++c) *to++ = run[c] += columns[i + c];
+        }
+        for (int k = 0; k < r; ++k) {
+            for (int c = 0; c < kBytes; ++c) *to++ = run[c] += columns[rowBytes_ - kBytes + c];
         }
         const int span = window_.size * kBytes;
         const float inverse = window_.inverseArea;

@@ -10,6 +10,7 @@
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/OriginalRows.h"
 #include "imaging/effects/PixelRows.h"
+#include "imaging/effects/RowKernels.h"
 
 namespace imaging::effects {
 
@@ -29,10 +30,39 @@ void GreyRow(const std::uint8_t* __restrict in, std::uint8_t* __restrict out, in
         std::copy(in, in + width, out);
         return;
     }
-    for (int x = 0; x < width; ++x) out[x] = detail::Luma(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
+    detail::LumaRow(in, out, width);
 }
 
-template <int kBytes>
+// The grey levels of the last three rows asked for, so that going down the
+// picture each row is converted once.
+class GreyRows {
+public:
+    explicit GreyRows(int width) : width_(width) {
+        for (Slot& slot : slots_) slot.levels.resize(static_cast<std::size_t>(width));
+    }
+
+    const std::uint8_t* Get(const detail::OriginalRows& original, int y, int bitsPerPixel) {
+        for (Slot& slot : slots_) {
+            if (slot.row == y) return slot.levels.data();
+        }
+        Slot& slot = slots_[next_];
+        next_ = (next_ + 1) % slots_.size();
+        slot.row = y;
+        GreyRow(original.Row(y), slot.levels.data(), width_, bitsPerPixel);
+        return slot.levels.data();
+    }
+
+private:
+    struct Slot {
+        int row = -1;
+        std::vector<std::uint8_t> levels;
+    };
+    int width_;
+    std::array<Slot, 3> slots_;
+    std::size_t next_ = 0;
+};
+
+// The embossed grey levels of one row.
 void EmbossRow(const std::uint8_t* __restrict here, const std::uint8_t* __restrict next, std::uint8_t* __restrict out,
                int width, int dx, int gain) {
     const auto level = [gain](int a, int b) { return detail::ClampToByte(128 + (((a - b) * gain + 32768) >> 16)); };
@@ -40,14 +70,9 @@ void EmbossRow(const std::uint8_t* __restrict here, const std::uint8_t* __restri
     // whose neighbour is the pixel beside them in the same column.
     const int begin = std::max(0, -dx);
     const int end = width - std::max(0, dx);
-    for (int x = begin; x < end; ++x) {
-        const std::uint8_t v = level(here[x], next[x + dx]);
-        for (int c = 0; c < kBytes; ++c) out[kBytes * x + c] = v;
-    }
+    for (int x = begin; x < end; ++x) out[x] = level(here[x], next[x + dx]);
     for (int x : {0, width - 1}) {
-        if (x >= begin && x < end) continue;
-        const std::uint8_t v = level(here[x], next[std::clamp(x + dx, 0, width - 1)]);
-        for (int c = 0; c < kBytes; ++c) out[kBytes * x + c] = v;
+        if (x < begin || x >= end) out[x] = level(here[x], next[std::clamp(x + dx, 0, width - 1)]);
     }
 }
 
@@ -60,14 +85,18 @@ bool Emboss(Pixels& p, int direction, int depth) {
     return detail::Guarded([&] {
         const int width = p.width;
         detail::ForEachBandWithOriginals(p, 1, [&](Band band, detail::OriginalRows& original) {
-            std::vector<std::uint8_t> here(static_cast<std::size_t>(width));
-            std::vector<std::uint8_t> next(here.size());
+            GreyRows grey(width);
+            std::vector<std::uint8_t> levels(static_cast<std::size_t>(width));
             for (int y = band.first; y < band.end; ++y) {
                 original.Keep(y);
-                GreyRow(original.Row(y), here.data(), width, p.bitsPerPixel);
-                GreyRow(original.Row(y + step.dy), next.data(), width, p.bitsPerPixel);
-                if (p.bitsPerPixel == 8) EmbossRow<1>(here.data(), next.data(), p.Row(y), width, step.dx, gain);
-                else EmbossRow<3>(here.data(), next.data(), p.Row(y), width, step.dx, gain);
+                const std::uint8_t* here = grey.Get(original, y, p.bitsPerPixel);
+                const std::uint8_t* next = grey.Get(original, std::clamp(y + step.dy, 0, p.height - 1), p.bitsPerPixel);
+                if (p.bitsPerPixel == 8) {
+                    EmbossRow(here, next, p.Row(y), width, step.dx, gain);
+                } else {
+                    EmbossRow(here, next, levels.data(), width, step.dx, gain);
+                    detail::SpreadRow(levels.data(), p.Row(y), width);
+                }
             }
         });
         return true;

@@ -2,6 +2,7 @@
 // mean of its pixels; tiles at the right and bottom edges are cut short.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "imaging/effects/Effects.h"
@@ -11,48 +12,38 @@ namespace imaging::effects {
 
 namespace {
 
+// Column sums over the rows of a tile row, then tile sums from the columns;
+// the tile row's first pixel row is then painted once and copied down.
 template <int kBytes>
 void MosaicTileRows(Pixels& p, int tile, int firstTileRow, int endTileRow) {
     const int width = p.width;
-    const int tilesAcross = (width + tile - 1) / tile;
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(tilesAcross) * kBytes);
-    std::vector<std::uint8_t> means(sums.size());
+    const int rowBytes = width * kBytes;
+    // A column of one tile holds at most 65535 bytes, so 32 bits hold its sum.
+    std::vector<std::uint32_t> columns(static_cast<std::size_t>(rowBytes));
     for (int tileRow = firstTileRow; tileRow < endTileRow; ++tileRow) {
         const int top = tileRow * tile;
         const int bottom = std::min(p.height, top + tile);
-        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(columns.begin(), columns.end(), 0u);
         for (int y = top; y < bottom; ++y) {
-            const std::uint8_t* row = p.Row(y);
-            for (int t = 0; t < tilesAcross; ++t) {
-                const int left = t * tile;
-                const int right = std::min(width, left + tile);
-                // A row of one tile holds at most 65535 bytes of a channel,
-                // so its sum fits 32 bits.
-                std::uint32_t rowSums[kBytes] = {};
-                for (int x = left; x < right; ++x) {
-                    for (int c = 0; c < kBytes; ++c) rowSums[c] += row[kBytes * x + c];
-                }
-                for (int c = 0; c < kBytes; ++c) sums[static_cast<std::size_t>(t) * kBytes + c] += rowSums[c];
+            const std::uint8_t* __restrict row = p.Row(y);
+            std::uint32_t* __restrict sums = columns.data();
+            for (int i = 0; i < rowBytes; ++i) sums[i] += row[i];
+        }
+        std::uint8_t* painted = p.Row(top);
+        for (int left = 0; left < width; left += tile) {
+            const int right = std::min(width, left + tile);
+            const auto count = static_cast<std::uint64_t>(right - left) * static_cast<std::uint64_t>(bottom - top);
+            std::uint64_t sum[kBytes] = {};
+            for (int x = left; x < right; ++x) {
+                for (int c = 0; c < kBytes; ++c) sum[c] += columns[static_cast<std::size_t>(x) * kBytes + c];
+            }
+            std::uint8_t mean[kBytes];
+            for (int c = 0; c < kBytes; ++c) mean[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+            for (int x = left; x < right; ++x) {
+                for (int c = 0; c < kBytes; ++c) painted[kBytes * x + c] = mean[c];
             }
         }
-        for (int t = 0; t < tilesAcross; ++t) {
-            const auto count = static_cast<std::uint64_t>(std::min(width, (t + 1) * tile) - t * tile) *
-                               static_cast<std::uint64_t>(bottom - top);
-            for (int c = 0; c < kBytes; ++c) {
-                const std::size_t i = static_cast<std::size_t>(t) * kBytes + c;
-                means[i] = static_cast<std::uint8_t>((sums[i] + count / 2) / count);
-            }
-        }
-        for (int y = top; y < bottom; ++y) {
-            std::uint8_t* row = p.Row(y);
-            for (int t = 0; t < tilesAcross; ++t) {
-                const std::uint8_t* mean = means.data() + static_cast<std::size_t>(t) * kBytes;
-                const int right = std::min(width, (t + 1) * tile);
-                for (int x = t * tile; x < right; ++x) {
-                    for (int c = 0; c < kBytes; ++c) row[kBytes * x + c] = mean[c];
-                }
-            }
-        }
+        for (int y = top + 1; y < bottom; ++y) std::memcpy(p.Row(y), painted, static_cast<std::size_t>(rowBytes));
     }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// Row loops over three-byte pixels. GCC vectorises them only with byte
+// shuffles (SSSE3 and later), which the x86-64 baseline lacks, so they are
+// built twice and the machine's best copy is chosen when the program loads.
+#include <cstdint>
+
+namespace imaging::effects::detail {
+
+// grey[x] = luma of the blue, green, red pixel x; the rows must not overlap.
+void LumaRow(const std::uint8_t* bgr, std::uint8_t* grey, int width);
+
+// Each grey level of `levels` into all three bytes of pixel x of `bgr`.
+void SpreadRow(const std::uint8_t* levels, std::uint8_t* bgr, int width);
+
+}  // namespace imaging::effects::detail
