@@ -5,6 +5,7 @@
 #                           under $XDG_DATA_HOME/Kivo, record it, start the main program
 #   tools/kivo.sh test      install packages, build, run every test headless
 #   tools/kivo.sh sanitize  the tests again, built with AddressSanitizer and UBSan
+#   tools/kivo.sh fuzz      the picture decoders under libFuzzer for about a minute
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -55,8 +56,23 @@ case "${1:-}" in
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     run_tests "$here/build-sanitize"
     ;;
+  fuzz)
+    # The decoders' fuzz targets are built on their own with clang (no Qt)
+    # and each runs 20 seconds from the committed seeds; a crash, a leak or a
+    # sanitizer report fails the stage and leaves the input in build-fuzz/run.
+    "$here/tools/install-deps.sh"
+    CC=clang CXX=clang++ cmake -S "$here/fuzz" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$here/build-fuzz" -j "$jobs"
+    work="$here/build-fuzz/run"
+    rm -rf "$work"
+    for target in bmp jpeg png; do
+      mkdir -p "$work/$target"
+      "$here/build-fuzz/kivo_fuzz_$target" -max_total_time=20 -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$work/" "$work/$target" "$here/fuzz/corpus/$target"
+    done
+    ;;
   *)
-    echo "usage: $0 run|test|sanitize" >&2
+    echo "usage: $0 run|test|sanitize|fuzz" >&2
     exit 2
     ;;
 esac
