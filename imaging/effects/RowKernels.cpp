@@ -4,12 +4,6 @@
 
 namespace imaging::effects::detail {
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KIVO_ROW_KERNEL [[gnu::target_clones("avx2", "default")]]
-#else
-#define KIVO_ROW_KERNEL
-#endif
-
 KIVO_ROW_KERNEL void LumaRow(const std::uint8_t* __restrict bgr, std::uint8_t* __restrict grey, int width) {
     for (int x = 0; x < width; ++x) grey[x] = Luma(bgr[3 * x], bgr[3 * x + 1], bgr[3 * x + 2]);
 }

@@ -4,6 +4,12 @@
 // built twice and the machine's best copy is chosen when the program loads.
 #include <cstdint>
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KIVO_ROW_KERNEL [[gnu::target_clones("avx2", "default")]]
+#else
+#define KIVO_ROW_KERNEL
+#endif
+
 namespace imaging::effects::detail {
 
 // grey[x] = luma of the blue, green, red pixel x; the rows must not overlap.
