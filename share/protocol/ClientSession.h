@@ -1,0 +1,82 @@
+#pragma once
+// The client side of one outgoing connection: passes what the server tells
+// (computer name, picture list, address book, download progress) to the
+// editor as numbered records, answers each packet, and saves downloads in
+// <pictures>/<server address>/.
+//
+// Deliberate choices: a name from the server that is not a plain file name is
+// not written (the download stops as for a file that cannot be created); a
+// 0-byte download is closed at once; a chunk that arrives with no download
+// under way is neither written nor answered.
+// Not thread-safe; the program's user-interface thread.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "share/protocol/Session.h"
+
+namespace share {
+
+// Records to the editor (WM_COPYDATA dwData values).
+enum Record : unsigned {
+    REC_CONNECT = 48,        // editor -> program: connect; program -> editor: connected
+    REC_FILE_REQUEST = 50,   // editor -> program: file request; program -> editor: progress
+    REC_ACCEPT_PROMPT = 52,  // program -> editor: accept this caller?
+    REC_PEER_ENTRY = 53,     // program -> editor: one address-book entry of the peer
+    REC_FILE_NAME = 55,      // program -> editor: one picture of the peer's list
+    REC_ADDRESS_BOOK = 56,   // both ways: the request (empty) and the book
+    REC_CHOOSE_PEER = 64,    // editor -> program: the current connection
+    REC_NEW_FOLDER = 66,     // program -> editor: a download folder was made
+};
+
+// What a client connection needs from its program.
+class ClientHost {
+public:
+    virtual ~ClientHost() = default;
+    // Sends one whole packet on the connection.
+    virtual void Send(const Bytes& packet) = 0;
+    // Sends a record to the editor synchronously.
+    virtual void SendRecord(unsigned dwData, const Bytes& data) = 0;
+    // A line for the traffic log and the window log.
+    virtual void Log(const std::string& line) = 0;
+    // Dotted addresses of the server and of this end of the connection.
+    virtual std::string PeerAddress() const = 0;
+    virtual std::string LocalAddress() const = 0;
+};
+
+class ClientSession : public Session {
+public:
+    // host outlives the session. picturesFolder: where download folders go.
+    ClientSession(ClientHost& host, TrafficLog& log, std::string picturesFolder);
+    ~ClientSession() override;
+
+    // Starts a download of name (sent as given, at most 255 bytes).
+    void RequestFile(std::string_view name);
+    // Asks the server for its address book (PID_IP_LIST naming the server).
+    void PollAddressBook();
+
+    // The file a download is being written to; empty when none.
+    const std::string& FilePath() const { return m_path; }
+
+protected:
+    void HandlePacket(const Bytes& packet) override;
+    void Log(const std::string& line) override { m_host.Log(line); }
+
+private:
+    void OnConnect(std::string_view payload);
+    void OnFileName(std::string_view payload, bool asOne);
+    void OnIpEntry(std::string_view payload);
+    void OnDownloadStart(std::string_view payload);
+    void OnChunk(std::string_view payload);
+
+    using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+    ClientHost& m_host;
+    std::string m_pictures;
+    File m_file{nullptr, &std::fclose};
+    std::string m_path;
+    std::int64_t m_received = 0;
+    std::int64_t m_size = 0;
+};
+
+}  // namespace share

@@ -1,0 +1,172 @@
+#include "share/protocol/ServerSession.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+
+namespace share {
+
+namespace {
+
+// Size of a regular file that can be opened for reading, or -1.
+std::int64_t OpenableSize(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    struct stat st {};
+    const bool ok = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    std::fclose(f);
+    return ok ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+}  // namespace
+
+ServerSession::ServerSession(ServerHost& host, TrafficLog& log, std::string picturesFolder)
+    : Session(log, TrafficLog::Role::Server), m_host(host), m_pictures(std::move(picturesFolder)) {}
+
+ServerSession::~ServerSession() = default;
+
+void ServerSession::Accept(const std::string& computerName) {
+    m_host.Send(MakePacket(PID_CONNECT, std::string_view(computerName).substr(0, kTextField)));
+    Log("[Server][OnAccept]PID_CONNECT 보냄...");
+}
+
+void ServerSession::Refuse() {
+    m_host.Send(MakeControl(PID_REFUSE));
+    m_host.Close();
+}
+
+void ServerSession::HandlePacket(const Bytes& packet) {
+    switch (PacketCommand(packet)) {
+    case PID_CONNECT: {
+        Log("[Server]초기접속 (올일이 없슴..)");
+        Bytes echo(packet.begin(), packet.begin() + std::min<std::ptrdiff_t>(kControlSize, std::ssize(packet)));
+        echo.resize(kControlSize, 0);
+        m_host.Send(echo);
+        break;
+    }
+    case PID_NAME_LIST:
+        Log("[Server]파일명 전송 시작하자는 요청을 받음");
+        ListPictures();
+        SendNextName();
+        break;
+    case PID_FILE_NAME:
+        Log("[Server]파일명 전송 요청 받음");
+        SendNextName();
+        break;
+    case PID_IP_LIST:
+        Log("[Server]IP 전송 요청 받음");
+        m_host.WantAddressBook();
+        break;
+    case PID_IP_ENTRY:
+        Log("[Server]IP 하나씩 보냄");
+        SendNextEntry();
+        break;
+    case PID_FILE_REQUEST: {
+        Log("[Server]파일전송요청 (파일명) 받음");
+        const std::string_view payload = PacketPayload(packet);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(payload.data());
+        StartFile(FieldText(bytes, std::min<std::size_t>(payload.size(), 255)));
+        break;
+    }
+    case PID_FILE_DATA:
+        Log("[Server]파일 전송 요청 받음");
+        SendChunk();
+        break;
+    case PID_FILE_END:
+        Log("[Server]파일 전송이 모두 끝났음.(받을일 없지.)");
+        m_host.Close();
+        break;
+    default:
+        Log("[Server]Default??????");
+        break;
+    }
+}
+
+void ServerSession::ListPictures() {
+    std::vector<std::string> files;
+    if (DIR* dir = ::opendir(m_pictures.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string path = m_pictures + "/" + name;
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+            files.push_back(path);
+        }
+        ::closedir(dir);
+    }
+    // The next-name index is kept: a listing runs once per connection.
+    if (!files.empty()) m_files = std::move(files);
+}
+
+void ServerSession::SendNextName() {
+    while (m_nextName < m_files.size()) {
+        const std::string& path = m_files[m_nextName++];
+        const std::int64_t size = OpenableSize(path);
+        if (size < 0 || size > INT32_MAX) continue;  // gone, locked or too large: skipped
+        const std::string name = path.substr(path.rfind('/') + 1);
+        m_host.Send(MakeSizedName(PID_FILE_NAME, static_cast<std::int32_t>(size), name));
+        return;
+    }
+    m_host.Send(MakeControl(PID_IP_LIST));
+    Log("[Server]IP 주소 보낼까?");
+}
+
+void ServerSession::SetAddressBook(std::vector<AddressEntry> book) {
+    m_book = std::move(book);
+    Log(Format("m_nIP[%zu]", m_book.size()));
+    for (std::size_t i = 0; i < m_book.size(); ++i) {
+        Log(Format("m_pStrIP[%zu]:[%s]", i, m_book[i].address.c_str()));
+        Log(Format("m_pStrUserName[%zu]:[%s]", i, m_book[i].userName.c_str()));
+    }
+    m_nextEntry = 0;
+    Log(Format("[Server]KIVOVIEW에서 받은 IP 갯수[%zu]", m_book.size()));
+    SendNextEntry();
+}
+
+void ServerSession::SendNextEntry() {
+    if (m_nextEntry >= m_book.size()) return;
+    const AddressEntry& entry = m_book[m_nextEntry++];
+    const Bytes packet = MakeIpEntry(entry.address, entry.userName);
+    m_host.Send(packet);
+    const auto* payload = packet.data() + kHeaderSize;
+    Log(Format("[Server]m_nCurIP[%zu], szAddr[%s],szUser[%s], m_lLenth[%d]", m_nextEntry,
+               FieldText(payload, kTextField).c_str(), FieldText(payload + kTextField, kTextField).c_str(),
+               static_cast<int>(packet.size())));
+}
+
+void ServerSession::StartFile(std::string_view name) {
+    if (!IsPlainFileName(name)) return;  // would leave the pictures folder: refused without an answer
+    const std::string path = m_pictures + "/" + std::string(name);
+    File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return;
+    struct stat st {};
+    if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) return;
+    m_file = std::move(file);
+    m_sent = 0;
+    m_size = st.st_size;
+    m_host.Send(MakeSizedName(PID_FILE_REQUEST, static_cast<std::int32_t>(m_size), name));
+    Log(Format("[Server][FileSendStart]파일명 보냄[%s]", path.c_str()));
+}
+
+void ServerSession::SendChunk() {
+    if (!m_file) return;  // no download under way: nothing to answer
+    if (m_sent < m_size) {
+        std::uint8_t chunk[kMaxChunk];
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, m_file.get());
+        if (got > 0) {
+            m_sent += static_cast<std::int64_t>(got);
+            m_host.Send(MakePacket(PID_FILE_DATA, chunk, got));
+            Log("[Server][DoFileSend]파일 전송 중...");
+            return;
+        }
+        // The file shrank under us: what is left cannot come, so the transfer ends here.
+    }
+    m_file.reset();
+    Log("[Server][DoFileSend]파일 하나 끝");
+    m_host.Send(MakeControl(PID_FILE_END));
+    Log("[Server][DoFileSend]파일 전송 모조리 끝");
+}
+
+}  // namespace share

@@ -1,0 +1,43 @@
+#pragma once
+// The part of a connection both roles share: received bytes are dumped to the
+// traffic log, assembled into packets (logging each read as the first or a
+// further part of a packet) and handed to the role's packet handler.
+//
+// A session knows nothing of sockets or windows: what it sends, and what it
+// tells its program, goes through the role's host interface. Not thread-safe;
+// used on the program's user-interface thread.
+#include <string>
+#include <string_view>
+
+#include "share/protocol/PacketAssembler.h"
+#include "share/protocol/TrafficLog.h"
+
+namespace share {
+
+class Session {
+public:
+    Session(TrafficLog& log, TrafficLog::Role role) : m_log(log), m_role(role) {}
+    virtual ~Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // One read's bytes. Returns false when they cannot belong to a packet of
+    // ours (a length field below 6 or above 8192): the caller closes the
+    // connection. Every packet they complete is handled before this returns.
+    bool Receive(const std::uint8_t* data, std::size_t size);
+
+protected:
+    // A complete packet: at least 6 bytes, exactly its length field long.
+    virtual void HandlePacket(const Bytes& packet) = 0;
+    // A line for the traffic log and the program's window log.
+    virtual void Log(const std::string& line) = 0;
+
+    TrafficLog& Traffic() { return m_log; }
+
+private:
+    TrafficLog& m_log;
+    TrafficLog::Role m_role;
+    PacketAssembler m_assembler;
+};
+
+}  // namespace share

@@ -1,0 +1,62 @@
+#pragma once
+// The traffic log: time-stamped lines of protocol events and hexadecimal
+// dumps of received bytes, appended to <config folder>/Comm.log.
+//
+// The level is the decimal value of [COMMMGR] SHOW in <config folder>/Config.ini
+// (default 0): 1 writes lines and dumps with their heading, any other non-zero
+// value writes dumps alone, 0 writes nothing and leaves the log untouched. The
+// settings file is read again only when it has changed on disk (its size,
+// modification time or identity), so a change still takes effect at the next
+// entry while a steady file costs one stat per entry.
+//
+// Lines end in CR LF, as the log has always been written. Each entry opens the
+// file, appends and closes it; a file that cannot be opened skips the entry.
+// Not thread-safe; the program uses it from its user-interface thread only.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace share {
+
+class TrafficLog {
+public:
+    enum class Role { Client = 0, Server = 1 };
+
+    // configFolder: the install root's Config folder (without a trailing '/').
+    explicit TrafficLog(std::string configFolder);
+
+    // The current level, re-reading the settings file when it changed.
+    int Level();
+
+    // One line at level 1: the time stamp, then text as given (a '%' in it is
+    // written unchanged) and a line end.
+    void WriteLog(std::string_view text);
+
+    // One dump of received bytes at any non-zero level; the heading line
+    // naming the role is written at level 1 only.
+    void DumpPacket(const std::uint8_t* data, std::size_t count, Role role);
+
+    std::string LogPath() const { return m_folder + "/Comm.log"; }
+    std::string SettingsPath() const { return m_folder + "/Config.ini"; }
+
+    // "[yy/mm/dd HH:MM:SS] - " for a local time.
+    static std::string TimeStamp(std::time_t when);
+    // The dump body from "Recv Data" to the end line, with '\n' line ends.
+    static std::string FormatDump(const std::uint8_t* data, std::size_t count);
+
+private:
+    void Append(const std::string& text);
+
+    std::string m_folder;
+    int m_level = 0;
+    bool m_known = false;          // m_level reflects the file as last seen
+    std::int64_t m_size = -1;      // identity of the settings file last read
+    std::int64_t m_mtimeNs = -1;
+    std::uint64_t m_inode = 0;
+};
+
+// printf-style formatting into a string, for log lines built from numbers and names.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace share
