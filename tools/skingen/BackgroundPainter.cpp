@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "KeyedCanvas.h"
+#include "Pictogram.h"
 #include "Theme.h"
 
 namespace skingen {
@@ -36,6 +37,18 @@ Layout LayoutFor(const SkinRow& row) {
     } else if (row.look == "notched") {
         l.radius = 10;
         l.cut = 16;
+    } else if (row.look == "framed") {
+        // A short cut, so that close buttons near the top right corner stay whole.
+        l.band = 32;
+        l.radius = 12;
+        l.cut = 10;
+    } else if (row.look == "page") {
+        l.band = 0;
+        l.radius = 10;
+        l.cut = 14;
+    } else if (row.look == "splash") {
+        l.band = 0;
+        l.radius = 18;
     }
     // Small windows keep a panel of some height.
     l.bottomStrip = std::min(l.bottomStrip, std::max<qreal>(0, (row.height - l.band) / 3));
@@ -78,6 +91,8 @@ QPainterPath Outline(const SkinRow& row, const Layout& l) {
     return body.simplified();
 }
 
+void PaintBand(QPainter& p, const QPainterPath& inner, const SkinRow& row, const Layout& l);
+
 void PaintBody(QPainter& p, const QPainterPath& outline, const SkinRow& row, const Layout& l) {
     // The dark rim: the whole shape in the outline colour, the body one pixel inside it.
     p.setPen(Qt::NoPen);
@@ -95,7 +110,23 @@ void PaintBody(QPainter& p, const QPainterPath& outline, const SkinRow& row, con
     p.setBrush(body);
     p.drawPath(inner);
 
-    // Title band across the top of the shape.
+    if (l.band > 0) PaintBand(p, inner, row, l);
+
+    // Bevel: light along the upper inner edge, fading out downwards.
+    QLinearGradient light(0, 0, 0, row.height);
+    light.setColorAt(0, QColor(255, 255, 255, 70));
+    light.setColorAt(0.5, QColor(255, 255, 255, 14));
+    light.setColorAt(1, QColor(0, 0, 0, 0));
+    p.save();
+    p.setClipPath(inner);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(light), 2.0));
+    p.drawPath(inner);
+    p.restore();
+}
+
+// Title band across the top of the shape, with an accent line under it.
+void PaintBand(QPainter& p, const QPainterPath& inner, const SkinRow& row, const Layout& l) {
     QPainterPath bandRect;
     bandRect.addRect(QRectF(0, 0, row.width, l.band));
     QLinearGradient band(0, 0, 0, l.band);
@@ -113,21 +144,11 @@ void PaintBody(QPainter& p, const QPainterPath& outline, const SkinRow& row, con
     line.addRect(QRectF(0, l.band, row.width, 2));
     p.setBrush(accent);
     p.drawPath(inner.intersected(line));
-
-    // Bevel: light along the upper inner edge, fading out downwards.
-    QLinearGradient light(0, 0, 0, row.height);
-    light.setColorAt(0, QColor(255, 255, 255, 70));
-    light.setColorAt(0.5, QColor(255, 255, 255, 14));
-    light.setColorAt(1, QColor(0, 0, 0, 0));
-    p.save();
-    p.setClipPath(inner);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QBrush(light), 2.0));
-    p.drawPath(inner);
-    p.restore();
 }
 
 void PaintPanel(QPainter& p, const SkinRow& row, const Layout& l) {
+    // The newer looks show their controls' own places instead of one panel.
+    if (row.look == "framed" || row.look == "page" || row.look == "splash") return;
     const QRectF panel(12, l.band + 12, row.width - 24, row.height - l.band - 12 - l.bottomStrip);
     if (panel.height() < 8 || panel.width() < 8) return;
     // Sunken: dark above and left, a light lip below and right.
@@ -140,8 +161,22 @@ void PaintPanel(QPainter& p, const SkinRow& row, const Layout& l) {
     p.drawRoundedRect(panel, 6, 6);
 }
 
+// The splash: the product's name large in the middle under a camera.
+void PaintSplash(QPainter& p, const SkinFonts& fonts, const SkinRow& row) {
+    const qreal w = row.width, h = row.height;
+    const qreal lens = std::min(w, h) * 0.22;
+    Pictogram::Draw(p, "camera", QRectF(w / 2 - lens / 2, h * 0.14, lens, lens), QColor(theme::kAccent),
+                    QColor(theme::kBodyTop));
+    p.setFont(fonts.Font(static_cast<int>(std::clamp(h * 0.16, 14.0, 40.0)), true));
+    const QRectF text(0, h * 0.18 + lens, w, h * 0.26);
+    p.setPen(QColor(0, 0, 0, 150));
+    p.drawText(text.translated(0, 2), Qt::AlignCenter, row.label);
+    p.setPen(QColor(theme::kText));
+    p.drawText(text, Qt::AlignCenter, row.label);
+}
+
 void PaintTitle(QPainter& p, const SkinFonts& fonts, const SkinRow& row, const Layout& l) {
-    if (row.label.isEmpty()) return;
+    if (row.label.isEmpty() || l.band <= 0) return;
     const qreal mid = l.tabWidth > 0 ? l.band / 2 : (l.rise + l.band) / 2;
     const qreal left = l.tabWidth > 0 ? 16 : 14;
     // A small lens ring in the accent colour, as the product's mark.
@@ -173,7 +208,12 @@ QImage BackgroundPainter::Paint(const SkinRow& row) const {
     const QPainterPath outline = Outline(row, layout);
     PaintBody(p, outline, row, layout);
     PaintPanel(p, row, layout);
-    PaintTitle(p, m_fonts, row, layout);
+    if (row.look == "splash") {
+        PaintSplash(p, m_fonts, row);
+    } else {
+        PaintTitle(p, m_fonts, row, layout);
+    }
+    for (const SkinPlace& place : row.places) m_places.Paint(p, place);
     p.end();
     return canvas.Flatten();
 }

@@ -4,6 +4,7 @@
 // the window's content goes.
 #include <QImage>
 
+#include "PlacePainter.h"
 #include "SkinFonts.h"
 #include "SkinRow.h"
 
@@ -11,15 +12,19 @@ namespace skingen {
 
 class BackgroundPainter {
 public:
-    explicit BackgroundPainter(const SkinFonts& fonts) : m_fonts(fonts) {}
+    explicit BackgroundPainter(const SkinFonts& fonts) : m_fonts(fonts), m_places(fonts) {}
 
     // row.shape must be Background; row.look picks the outline: "tabbed" (a
     // title tab rising at the top left, the bottom right corner cut off),
-    // "notched" (top right and bottom left corners cut off) or "rounded".
+    // "notched" (top right and bottom left corners cut off), "rounded",
+    // "framed" (notched, a title band and no panel: the row's places show
+    // where the controls go), "page" (a notched body without band, for the
+    // editor's pages) or "splash" (rounded, the label large in the middle).
     QImage Paint(const SkinRow& row) const;
 
 private:
     const SkinFonts& m_fonts;
+    PlacePainter m_places;
 };
 
 }  // namespace skingen

@@ -31,12 +31,22 @@ constexpr ButtonLook kDanger[] = {
     kPlain[3],
 };
 
+// Page buttons: their pressed bitmap doubles as the selected page's look, so
+// it is lit in the accent colour rather than merely darker.
+constexpr ButtonLook kPage[] = {
+    kPlain[0],
+    kPlain[1],
+    {0xFFE39A3A, 0xFFB86E1C, 0xFF3A2006, theme::kTextOnAccent, 0, true},
+    kPlain[3],
+};
+
 }  // namespace
 
 ButtonLook ButtonLook::For(const QString& look, ButtonState state) {
     const auto index = static_cast<std::size_t>(state);
     if (look == "accent") return kAccent[index];
     if (look == "danger") return kDanger[index];
+    if (look == "page") return kPage[index];
     return kPlain[index];
 }
 

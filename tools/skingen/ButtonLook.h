@@ -16,7 +16,7 @@ struct ButtonLook {
     int highlight;    // alpha of the light line under the top rim; 0 for none
     bool sunken;      // pressed: a shadow under the top rim, content moved 1px right and down
 
-    // The look for a table look name ("plain", "accent", "danger") and state;
+    // The look for a table look name ("plain", "accent", "danger", "page") and state;
     // unknown names fall back to plain.
     static ButtonLook For(const QString& look, ButtonState state);
 };

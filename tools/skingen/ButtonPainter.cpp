@@ -1,5 +1,6 @@
 #include "ButtonPainter.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,6 +26,22 @@ QPainterPath FaceOutline(const QRectF& r, bool round) {
 }
 
 }  // namespace
+
+void ButtonPainter::PaintTool(QPainter& p, const SkinRow& row, const ButtonLook& look, const QRectF& face) const {
+    // The first word of the label is the pictogram, the rest the words under it.
+    const QString pictogram = row.label.section(' ', 0, 0);
+    const QString text = row.label.section(' ', 1);
+    const qreal textHeight = text.isEmpty() ? 0 : (text.contains('\n') ? 22 : 12);
+    const qreal side = std::min({face.width() - 12, face.height() - textHeight - 10, 20.0});
+    const QRectF box(face.center().x() - side / 2, face.top() + 4 + (face.height() - textHeight - 8 - side) / 2, side,
+                     side);
+    Pictogram::Draw(p, pictogram, box, QColor(look.ink), QColor::fromRgb(look.top));
+    if (text.isEmpty()) return;
+    p.setFont(m_fonts.Font(10, true));
+    p.setPen(QColor(look.ink));
+    p.drawText(QRectF(face.left(), face.bottom() - textHeight - 2, face.width(), textHeight),
+               Qt::AlignHCenter | Qt::AlignVCenter, text);
+}
 
 QImage ButtonPainter::Paint(const SkinRow& row) const {
     const bool glyph = row.shape == SkinShape::Glyph;
@@ -61,13 +78,20 @@ QImage ButtonPainter::Paint(const SkinRow& row) const {
     p.restore();
 
     const QPointF shift = look.sunken ? QPointF(1, 1) : QPointF(0, 0);
-    if (glyph) {
+    if (row.shape == SkinShape::Tool) {
+        PaintTool(p, row, look, face.translated(shift));
+    } else if (glyph) {
         const qreal inset = std::max<qreal>(3.0, row.width * 0.31);
         const QRectF box = whole.adjusted(inset, inset, -inset, -inset).translated(shift);
         const QColor ground = QColor::fromRgb(look.top).toRgb();
         Pictogram::Draw(p, row.label, box, QColor(look.ink), ground);
     } else if (!row.label.isEmpty()) {
-        const int pixelSize = std::clamp(static_cast<int>(row.height * 0.48), 9, 18);
+        // Two-line labels share the height; any label shrinks until it fits the width.
+        const int lines = static_cast<int>(row.label.count('\n')) + 1;
+        int pixelSize = std::clamp(static_cast<int>(row.height * 0.48 / lines * (lines > 1 ? 1.5 : 1.0)), 10, 18);
+        while (pixelSize > 8 &&
+               QFontMetrics(m_fonts.Font(pixelSize, true)).boundingRect(QRect(), 0, row.label).width() > row.width - 6)
+            --pixelSize;
         p.setFont(m_fonts.Font(pixelSize, true));
         const QRectF textBox = face.translated(shift).adjusted(0, 0, 0, 0.5);
         const bool darkInk = qGray(look.ink) < 128;

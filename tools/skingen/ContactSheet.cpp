@@ -19,7 +19,12 @@ QString RoleText(const SkinRow& row) {
         case SkinShape::Background: return "background";
         case SkinShape::Button: return QString("button %1").arg(state);
         case SkinShape::Glyph: return QString("glyph %1").arg(state);
+        case SkinShape::Tool: return QString("tool %1").arg(state);
         case SkinShape::Icon: return "icon";
+        case SkinShape::Picture: return "picture";
+        case SkinShape::Strip: return "menu icons";
+        case SkinShape::Caption: return "caption";
+        case SkinShape::Status: return "status frame";
     }
     return {};
 }
@@ -56,13 +61,15 @@ QImage ContactSheet::Render(int maxWidth) const {
     // First pass: where each cell goes. A button's states share a line, and
     // each kind of bitmap starts a new one.
     std::vector<QPoint> places;
-    int x = kGap, y = kGap, rowHeight = 0, width = 0;
+    const int top = m_title.isEmpty() ? kGap : kGap + 24;
+    int x = kGap, y = top, rowHeight = 0, width = 0;
     const SkinRow* previous = nullptr;
     for (const Cell& cell : m_cells) {
         const int cellWidth = std::max(cell.bitmap.width(), metrics.horizontalAdvance(RoleText(cell.row)) + 40);
-        const bool newGroup = previous && (previous->shape != cell.row.shape ||
-                                           (cell.row.shape != SkinShape::Background &&
-                                            cell.row.shape != SkinShape::Icon && cell.row.state == ButtonState::Normal));
+        const bool stated = cell.row.shape == SkinShape::Button || cell.row.shape == SkinShape::Glyph ||
+                            cell.row.shape == SkinShape::Tool;
+        const bool newGroup =
+            previous && (previous->shape != cell.row.shape || (stated && cell.row.state == ButtonState::Normal));
         previous = &cell.row;
         if (x > kGap && (newGroup || x + cellWidth > maxWidth)) {
             x = kGap;
@@ -79,6 +86,12 @@ QImage ContactSheet::Render(int maxWidth) const {
     QImage sheet(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     sheet.fill(QColor(0xFF1E2024));
     QPainter p(&sheet);
+    if (!m_title.isEmpty()) {
+        p.setFont(m_fonts.Font(15, true));
+        p.setPen(QColor(theme::kAccent));
+        p.drawText(QRect(kGap, kGap, sheet.width() - 2 * kGap, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString("%1 — %2 bitmaps").arg(m_title).arg(m_cells.size()));
+    }
     p.setFont(font);
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
         const Cell& cell = m_cells[i];

@@ -1,6 +1,6 @@
 #pragma once
 // A picture of a whole skin pack for people to look at: every bitmap with its
-// id and role, the keyed parts shown as a checkerboard.
+// id and role under the pack's name, the keyed parts shown as a checkerboard.
 #include <QImage>
 #include <vector>
 
@@ -12,6 +12,9 @@ namespace skingen {
 class ContactSheet {
 public:
     explicit ContactSheet(const SkinFonts& fonts) : m_fonts(fonts) {}
+
+    // The pack's name, written at the top of the sheet.
+    void SetTitle(const QString& title) { m_title = title; }
 
     void Add(const SkinRow& row, const QImage& bitmap);
 
@@ -25,6 +28,7 @@ private:
     };
     const SkinFonts& m_fonts;
     std::vector<Cell> m_cells;
+    QString m_title;
 };
 
 }  // namespace skingen

@@ -1,5 +1,8 @@
 #include "Pictogram.h"
 
+#include "DevicePictograms.h"
+#include "FilePictograms.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -15,7 +18,9 @@ QString Canonical(const QString& name) {
     return name;
 }
 
-const QStringList kNames = {"close", "minimise", "play", "pause", "stop", "record", "camera", "album"};
+const QStringList kNames = {"close", "minimise", "play",  "pause", "stop",   "record", "camera",
+                            "album", "folder",   "folder-open", "document", "page", "film", "check",
+                            "undo",  "speaker",  "mute", "eye",  "dot",    "ring"};
 
 QRectF Square(const QRectF& box) {
     const qreal side = std::min(box.width(), box.height());
@@ -103,6 +108,8 @@ void Pictogram::Draw(QPainter& painter, const QString& name, const QRectF& box, 
         painter.setPen(Qt::NoPen);
         painter.setBrush(ground);
         painter.drawPath(hill);
+    } else if (!FilePictograms::Draw(painter, what, s, color, ground)) {
+        DevicePictograms::Draw(painter, what, s, color, ground);
     }
     painter.restore();
 }

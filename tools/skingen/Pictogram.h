@@ -12,7 +12,9 @@ namespace skingen {
 class Pictogram {
 public:
     // The names a table may use: close, minimise, play, pause, stop, record,
-    // camera, album, and the symbols "×" for close and "_" for minimise.
+    // camera, album, folder, folder-open, document, page, film, check, undo,
+    // speaker, mute, eye, dot, ring, and the symbols "×" for close and "_"
+    // for minimise.
     static QStringList Names();
     static bool IsKnown(const QString& name);
 

@@ -4,6 +4,7 @@
 
 #include "BackgroundPainter.h"
 #include "ButtonPainter.h"
+#include "CaptionPainter.h"
 #include "SkinFonts.h"
 #include "SkinRow.h"
 
@@ -11,7 +12,7 @@ namespace skingen {
 
 class SkinPainter {
 public:
-    explicit SkinPainter(const SkinFonts& fonts) : m_background(fonts), m_button(fonts) {}
+    explicit SkinPainter(const SkinFonts& fonts) : m_background(fonts), m_button(fonts), m_caption(fonts) {}
 
     // A 32-bit opaque image of the row's size, magenta where it is cut away.
     QImage Paint(const SkinRow& row) const;
@@ -19,6 +20,7 @@ public:
 private:
     BackgroundPainter m_background;
     ButtonPainter m_button;
+    CaptionPainter m_caption;
 };
 
 }  // namespace skingen

@@ -28,15 +28,30 @@ constexpr RoleName kRoles[] = {
     {"glyph-hover", SkinShape::Glyph, ButtonState::Hover},
     {"glyph-pressed", SkinShape::Glyph, ButtonState::Pressed},
     {"glyph-disabled", SkinShape::Glyph, ButtonState::Disabled},
+    {"tool-normal", SkinShape::Tool, ButtonState::Normal},
+    {"tool-hover", SkinShape::Tool, ButtonState::Hover},
+    {"tool-pressed", SkinShape::Tool, ButtonState::Pressed},
+    {"tool-disabled", SkinShape::Tool, ButtonState::Disabled},
     {"icon", SkinShape::Icon, ButtonState::Normal},
+    {"picture", SkinShape::Picture, ButtonState::Normal},
+    {"strip", SkinShape::Strip, ButtonState::Normal},
+    {"caption", SkinShape::Caption, ButtonState::Normal},
+    {"status", SkinShape::Status, ButtonState::Normal},
 };
+
+const QStringList kPlaceKinds = {"tree", "list", "edit", "dark-edit", "view", "slot", "groove", "link", "text"};
 
 QStringList LooksOf(SkinShape shape) {
     switch (shape) {
-        case SkinShape::Background: return {"tabbed", "notched", "rounded"};
-        case SkinShape::Button: return {"plain", "accent"};
+        case SkinShape::Background: return {"tabbed", "notched", "rounded", "framed", "page", "splash"};
+        case SkinShape::Button: return {"plain", "accent", "page"};
         case SkinShape::Glyph: return {"plain", "accent", "danger"};
-        case SkinShape::Icon: return {"plain", "accent"};
+        case SkinShape::Tool: return {"plain", "accent"};
+        case SkinShape::Icon: return {"plain", "accent", "mono"};
+        case SkinShape::Picture: return {"plain", "accent", "dim"};
+        case SkinShape::Strip: return {"plain"};
+        case SkinShape::Caption: return {"title", "label"};
+        case SkinShape::Status: return {"plain"};
     }
     return {};
 }
@@ -47,7 +62,12 @@ QSize MinimumSize(SkinShape shape) {
         case SkinShape::Background: return {48, 48};
         case SkinShape::Button: return {16, 12};
         case SkinShape::Glyph: return {10, 10};
+        case SkinShape::Tool: return {24, 24};
         case SkinShape::Icon: return {16, 16};
+        case SkinShape::Picture: return {8, 8};
+        case SkinShape::Strip: return {16, 15};
+        case SkinShape::Caption: return {12, 8};
+        case SkinShape::Status: return {16, 6};
     }
     return {1, 1};
 }
@@ -58,6 +78,47 @@ QString StripComment(const QString& line) {
         if (line[i] == '#' && (i == 0 || line[i - 1].isSpace())) return line.left(i);
     }
     return line;
+}
+
+bool UnknownPictogram(const QString& name, QString& error) {
+    error = "unknown pictogram '" + name + "' (one of: " + Pictogram::Names().join(", ") + ")";
+    return false;
+}
+
+// What each shape's label must be: a pictogram, a list of them, a frame number.
+bool CheckLabel(const SkinRow& row, QString& error) {
+    switch (row.shape) {
+        case SkinShape::Icon:
+        case SkinShape::Glyph:
+        case SkinShape::Picture:
+            return Pictogram::IsKnown(row.label) || UnknownPictogram(row.label, error);
+        case SkinShape::Tool: {
+            const QString first = row.label.section(' ', 0, 0);
+            return Pictogram::IsKnown(first) || UnknownPictogram(first, error);
+        }
+        case SkinShape::Strip: {
+            const QStringList cells = row.label.split(' ', Qt::SkipEmptyParts);
+            for (const QString& cell : cells) {
+                if (!Pictogram::IsKnown(cell)) return UnknownPictogram(cell, error);
+            }
+            if (row.height != 15 || cells.isEmpty() || row.width != 16 * cells.size()) {
+                error = "a strip is 15 high and 16 wide per pictogram of its label";
+                return false;
+            }
+            return true;
+        }
+        case SkinShape::Status: {
+            bool ok = false;
+            const int frame = row.label.toInt(&ok);
+            if (ok && frame >= 0 && frame <= 3) return true;
+            error = "a status frame's label is its number, 0 to 3";
+            return false;
+        }
+        case SkinShape::Background:
+        case SkinShape::Button:
+        case SkinShape::Caption: return true;
+    }
+    return true;
 }
 
 std::optional<SkinRow> ParseRow(const QString& text, int lineNo, QString& error) {
@@ -113,11 +174,38 @@ std::optional<SkinRow> ParseRow(const QString& text, int lineNo, QString& error)
         error = "an icon is 16x16 or 32x32";
         return std::nullopt;
     }
-    if ((row.shape == SkinShape::Icon || row.shape == SkinShape::Glyph) && !Pictogram::IsKnown(row.label)) {
-        error = "unknown pictogram '" + row.label + "' (one of: " + Pictogram::Names().join(", ") + ")";
-        return std::nullopt;
-    }
+    if (!CheckLabel(row, error)) return std::nullopt;
+    // Lettered shapes may break their label into lines with a literal \n.
+    row.label.replace(QLatin1String("\\n"), QLatin1String("\n"));
     return row;
+}
+
+// A place line: "+ kind x y width height [text]", belonging to the background above it.
+bool ParsePlace(const QString& text, SkinRow* owner, QString& error) {
+    static const QRegularExpression kPlace(R"(^\+\s+(\S+)\s+(-?\d+)\s+(-?\d+)\s+(\d+)\s+(\d+)(?:\s+(.*?))?\s*$)");
+    const QRegularExpressionMatch m = kPlace.match(text);
+    if (!m.hasMatch()) {
+        error = "expected: + kind x y width height [text]";
+        return false;
+    }
+    if (!owner || owner->shape != SkinShape::Background) {
+        error = "a place belongs under a background row";
+        return false;
+    }
+    SkinPlace place;
+    place.kind = m.captured(1);
+    if (!kPlaceKinds.contains(place.kind)) {
+        error = "unknown place '" + place.kind + "' (one of: " + kPlaceKinds.join(", ") + ")";
+        return false;
+    }
+    place.rect = QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
+    if (place.rect.isEmpty() || !QRect(0, 0, owner->width, owner->height).contains(place.rect)) {
+        error = QString("place %1 does not lie inside the %2x%3 background").arg(place.kind).arg(owner->width).arg(owner->height);
+        return false;
+    }
+    place.text = m.captured(6);
+    owner->places.push_back(std::move(place));
+    return true;
 }
 
 }  // namespace
@@ -132,6 +220,14 @@ std::optional<SkinTable> SkinTable::Parse(const QString& text, const QString& na
         const QString content = StripComment(lines[i]).trimmed();
         if (content.isEmpty()) continue;
         QString error;
+        if (content.startsWith('+')) {
+            SkinRow* owner = table.m_rows.empty() ? nullptr : &table.m_rows.back();
+            if (!ParsePlace(content, owner, error)) {
+                errors << QString("%1:%2: %3").arg(name).arg(lineNo).arg(error);
+                failed = true;
+            }
+            continue;
+        }
         std::optional<SkinRow> row = ParseRow(content, lineNo, error);
         if (row && !ids.insert(row->id).second) {
             error = QString("id %1 appears twice").arg(row->id);

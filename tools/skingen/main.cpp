@@ -4,6 +4,7 @@
 //   kivo-skingen TABLE OUT.kvpack [--contact-sheet OUT.png]
 //
 // Exit status: 0 done, 1 the table or an output was faulty, 2 wrong usage.
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     if (!fonts.Found()) Complain("warning: Nanum fonts not found; labels use the default font");
     const skingen::SkinPainter painter(fonts);
     skingen::ContactSheet sheet(fonts);
+    sheet.SetTitle(QFileInfo(packPath).completeBaseName());
     platform::ResourcePackWriter writer;
     for (const skingen::SkinRow& row : table->Rows()) {
         const QImage bitmap = painter.Paint(row);
