@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
@@ -31,6 +36,22 @@ int ContrastFactor(int change) {
     return std::min(kMaxFactor, (256 * 1000 + rest / 2) / rest);
 }
 
+// Adds shift to every byte, clamped. GCC 12 does not turn the clamped add
+// into the processor's saturating byte add, which does 16 bytes at once and
+// is part of every x86-64 processor (SSE2).
+void ShiftRow(std::uint8_t* __restrict row, int count, int shift) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i amount = _mm_set1_epi8(static_cast<char>(std::min(std::abs(shift), 255)));
+    for (; i + 16 <= count; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(row + i);
+        const __m128i v = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, shift > 0 ? _mm_adds_epu8(v, amount) : _mm_subs_epu8(v, amount));
+    }
+#endif
+    for (; i < count; ++i) row[i] = ClampToByte(row[i] + shift);
+}
+
 }  // namespace
 
 bool Invert(Pixels& p) {
@@ -46,9 +67,7 @@ bool ChangeIntensity(Pixels& p, int change) {
     change = std::clamp(change, -1000, 1000);
     const int shift = (change * 255 + (change < 0 ? -500 : 500)) / 1000;
     if (shift == 0) return true;
-    detail::ForEachRow(p, [shift](std::uint8_t* __restrict row, int count) {
-        for (int i = 0; i < count; ++i) row[i] = ClampToByte(row[i] + shift);
-    });
+    detail::ForEachRow(p, [shift](std::uint8_t* __restrict row, int count) { ShiftRow(row, count, shift); });
     return true;
 }
 

@@ -2,6 +2,8 @@
 // ChangeContrast, ChangeHue, GrayScale8 and IsGrayScale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EffectsTestSupport.h"
 #include "imaging/effects/Effects.h"
 
@@ -45,6 +47,21 @@ TEST(ChangeIntensityTest, AddsAScaledShiftAndClamps) {
         Pixels colour = Colour(1, 1, c.in);
         ASSERT_TRUE(fx::ChangeIntensity(colour, c.parameter));
         EXPECT_EQ(BytesOf(colour), c.out) << "colour, change " << c.parameter;
+    }
+}
+
+// Rows long enough for the 16-byte path, against the definition.
+TEST(ChangeIntensityTest, LongRowsFollowTheSameRule) {
+    for (int change : {-1000, -300, 300, 1000}) {
+        const Pixels source = Textured(37, 3, 24);
+        Pixels p = source;
+        ASSERT_TRUE(fx::ChangeIntensity(p, change));
+        const int shift = (change * 255 + (change < 0 ? -500 : 500)) / 1000;
+        const Bytes before = BytesOf(source);
+        const Bytes after = BytesOf(p);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(after[i], std::clamp(before[i] + shift, 0, 255)) << "change " << change << " byte " << i;
+        }
     }
 }
 
