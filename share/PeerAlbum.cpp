@@ -1,0 +1,35 @@
+// PeerAlbum: the hidden sharing program the editor starts beside itself.
+//
+//   PeerAlbum <editor window handle>
+//
+// One copy per user: a second start brings the first forward and ends.
+#include <QApplication>
+
+#include <cstdlib>
+#include <string>
+
+#include "share/ShareMessages.h"
+#include "share/ShareSettings.h"
+#include "share/ShareWindow.h"
+#include "toolkit/InstallFolders.h"
+#include "toolkit/SingleInstance.h"
+
+namespace {
+
+// The editor window from the first argument; text that is no number reads as 0.
+platform::HWND EditorFromArguments(int argc, char** argv) {
+    if (argc < 2) return 0;
+    return static_cast<platform::HWND>(std::strtoll(argv[1], nullptr, 10));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (ActivateRunningInstance(share::kShareCaption)) return 0;
+    const std::string config = GetConfigFolder();
+    share::ShareWindow window(EditorFromArguments(argc, argv), share::ShareSettings::Read(config + "/Config.ini"),
+                              config, GetPicturesFolder());
+    if (!window.Start()) return 1;
+    return QApplication::exec();
+}
