@@ -179,10 +179,10 @@ def tool_cases(folder, img, repeat):
         with open(mats["emboss"], "w") as f:
             f.write("3 3 2 128\n0 0 -1\n0 1 0\n0 0 0\n")
         base = command_ms([vips, "copy", source, target], repeat)
-        for name, spec in VIPS.items():
-            if spec is None:
+        for name, command in VIPS.items():
+            if command is None:
                 continue
-            args = [spec[0], source, target] + [a.format(**mats) for a in spec[3:]]
+            args = [command[0], source, target] + [a.format(**mats) for a in command[3:]]
             results["libvips"][name] = less(command_ms([vips, *args], repeat), base)
     return results
 
