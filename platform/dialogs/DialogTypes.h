@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Messages.h"
 #include "platform/core/WinTypes.h"
 
 namespace platform {
@@ -33,8 +34,7 @@ constexpr UINT MB_DEFBUTTON3 = 0x0200;
 constexpr UINT MB_DEFMASK = 0x0F00;
 
 // Message box results. 0 means the box could not be shown.
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
+// IDOK and IDCANCEL come from the message table.
 constexpr int IDABORT = 3;
 constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
