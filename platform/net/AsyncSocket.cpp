@@ -37,6 +37,14 @@ AsyncSocket::AsyncSocket(std::unique_ptr<QTcpSocket> socket) : m_socket(std::mov
 AsyncSocket::~AsyncSocket() {
     *m_alive = false;
     m_socket->disconnect();
+    if (m_closedByUs && m_socket->state() == QAbstractSocket::ClosingState) {
+        // Closed with bytes still queued (a last answer): the Qt socket lives
+        // on by itself until they are out, then goes.
+        QTcpSocket* lingering = m_socket.release();
+        QObject::connect(lingering, &QTcpSocket::disconnected, lingering, &QObject::deleteLater);
+        QObject::connect(lingering, &QTcpSocket::errorOccurred, lingering, &QObject::deleteLater);
+        return;
+    }
     m_socket->abort();
     // Destroyed from one of its own handlers: the Qt socket is still inside
     // its signal, so it goes once control is back in the event loop.

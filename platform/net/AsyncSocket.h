@@ -29,6 +29,8 @@ public:
     static constexpr std::size_t kReadSize = 8192;
 
     AsyncSocket();
+    // Ends the connection at once, except after Close(): bytes still queued
+    // then go out first.
     ~AsyncSocket();
     AsyncSocket(const AsyncSocket&) = delete;
     AsyncSocket& operator=(const AsyncSocket&) = delete;

@@ -143,6 +143,9 @@ void ClientSession::OnChunk(std::string_view payload) {
     Log("[Client]파일을 전송 받는 중임...");
     if (!m_file) return;  // not asked for: no answer
     std::fwrite(payload.data(), 1, payload.size(), m_file.get());
+    // The editor may open the picture as soon as the progress says it is all
+    // there, which is before the file is closed below.
+    std::fflush(m_file.get());
     m_received += static_cast<std::int64_t>(payload.size());
     m_host.SendRecord(REC_FILE_REQUEST, ToBytes(Format("%lld", static_cast<long long>(m_received))));
     if (m_received >= m_size) {
