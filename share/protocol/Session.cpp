@@ -4,6 +4,7 @@ namespace share {
 
 bool Session::Receive(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return true;
+    const TrafficLog::Hold hold(m_log);
     m_log.DumpPacket(data, size, m_role);
     std::vector<Bytes> packets;
     PacketAssembler::ReadNote note;

@@ -30,6 +30,8 @@ std::string Format(const char* format, ...) {
 TrafficLog::TrafficLog(std::string configFolder) : m_folder(std::move(configFolder)) {}
 
 int TrafficLog::Level() {
+    if (m_held) return m_level;
+    m_held = m_holds > 0;
     struct stat st {};
     if (::stat(SettingsPath().c_str(), &st) != 0) {
         m_known = false;  // a file that comes back is read afresh

@@ -29,6 +29,22 @@ public:
     // The current level, re-reading the settings file when it changed.
     int Level();
 
+    // While a Hold lives, the level is looked up once and kept: the entries
+    // of one received block (its dump and the lines of the packets in it)
+    // cost one look at the settings file instead of one each. Holds nest.
+    class Hold {
+    public:
+        explicit Hold(TrafficLog& log) : m_log(log) { ++m_log.m_holds; }
+        ~Hold() {
+            if (--m_log.m_holds == 0) m_log.m_held = false;
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        TrafficLog& m_log;
+    };
+
     // One line at level 1: the time stamp, then text as given (a '%' in it is
     // written unchanged) and a line end.
     void WriteLog(std::string_view text);
@@ -54,6 +70,8 @@ private:
     std::int64_t m_size = -1;      // identity of the settings file last read
     std::int64_t m_mtimeNs = -1;
     std::uint64_t m_inode = 0;
+    int m_holds = 0;
+    bool m_held = false;  // m_level was looked up under the current holds
 };
 
 // printf-style formatting into a string, for log lines built from numbers and names.

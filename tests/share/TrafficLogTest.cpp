@@ -99,5 +99,16 @@ TEST_F(TrafficLogTest, ChangedSettingsTakeEffectAtTheNextEntry) {
     EXPECT_EQ(log.Level(), 7);
 }
 
+TEST_F(TrafficLogTest, AHoldKeepsTheLevelOfItsFirstLook) {
+    SetLevel("1");
+    {
+        const TrafficLog::Hold hold(log);
+        EXPECT_EQ(log.Level(), 1);
+        SetLevel("0 ");
+        EXPECT_EQ(log.Level(), 1);
+    }
+    EXPECT_EQ(log.Level(), 0);
+}
+
 }  // namespace
 }  // namespace share
