@@ -7,7 +7,8 @@
 //   - LockStepCeiling: a minimal request/response loop, 7 bytes asking for
 //     8192 bytes (8186 of payload), which is the protocol's shape without
 //     any of its work: the ceiling for a lock-step download.
-// Counters: MB/s (bytes_per_second) and us_per_chunk.
+// Counters: MB/s (bytes_per_second) and s_per_chunk, the time of one chunk
+// round trip (printed with its unit, e.g. 40us).
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -113,8 +114,8 @@ void PeerDownload(benchmark::State& state) {
         RunUntil([&] { return client.finished; });
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
-    state.counters["us_per_chunk"] =
-        benchmark::Counter(kChunks / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_chunk"] =
+        benchmark::Counter(kChunks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 
     QMetaObject::invokeMethod(serverLoop.load(), "quit", Qt::QueuedConnection);
     server.join();
@@ -205,8 +206,8 @@ void LockStepCeiling(benchmark::State& state) {
     ::shutdown(pair.client, SHUT_WR);
     server.join();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chunks * share::kMaxChunk));
-    state.counters["us_per_chunk"] =
-        benchmark::Counter(kChunks / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_chunk"] =
+        benchmark::Counter(kChunks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LockStepCeiling)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

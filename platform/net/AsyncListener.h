@@ -1,13 +1,14 @@
 #pragma once
 // A listening TCP socket: each caller becomes an AsyncSocket handed to the
-// accept handler, from the thread's event loop. User-interface (event-loop)
-// thread only; a QCoreApplication must exist.
+// accept handler, from the thread's event loop. A non-blocking POSIX socket
+// watched by QSocketNotifier. Event-loop thread only; a QCoreApplication
+// must exist.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-class QTcpServer;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -27,15 +28,18 @@ public:
 
     // Listens on a dotted IPv4 address (empty: every address) and port (0:
     // any free port). backlog bounds the callers waiting to be accepted.
-    // False when the address is not dotted IPv4 or cannot be bound (in use,
-    // not ours); the listener then accepts nobody.
+    // False when the address is not four dotted numbers or cannot be bound
+    // (in use, not ours); the listener then accepts nobody.
     bool Listen(const std::string& address, std::uint16_t port, int backlog = 5);
     // The port listened on; 0 when not listening.
     std::uint16_t Port() const;
     void Close();
 
 private:
-    std::unique_ptr<QTcpServer> m_server;
+    void OnReadable();
+
+    int m_fd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
     AcceptHandler m_onAccept;
 };
 

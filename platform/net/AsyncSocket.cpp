@@ -1,55 +1,51 @@
 #include "platform/net/AsyncSocket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <QHostAddress>
-#include <QTcpSocket>
+#include <QSocketNotifier>
+
+#include <cerrno>
 
 namespace platform {
 
 namespace {
 
-// Four dotted decimal numbers only (inet_pton is strict where Qt also takes
-// "1.2.3"): other forms of address are not part of the protocol.
-bool ParseIPv4(const std::string& text, QHostAddress& out) {
-    in_addr raw {};
-    if (::inet_pton(AF_INET, text.c_str(), &raw) != 1) return false;
-    out = QHostAddress(ntohl(raw.s_addr));
-    return true;
+// Four dotted decimal numbers only: other forms of address are not part of the protocol.
+bool ParseIPv4(const std::string& text, std::uint16_t port, sockaddr_in& out) {
+    out = sockaddr_in{};
+    out.sin_family = AF_INET;
+    out.sin_port = htons(port);
+    return ::inet_pton(AF_INET, text.c_str(), &out.sin_addr) == 1;
 }
 
-std::string Dotted(const QHostAddress& address) {
-    if (address.isNull()) return {};
-    bool ok = false;
-    const quint32 v4 = address.toIPv4Address(&ok);  // also unwraps ::ffff:a.b.c.d
-    return ok ? QHostAddress(v4).toString().toStdString() : address.toString().toStdString();
+void NoDelay(int fd) {
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+std::string Dotted(const sockaddr_in& addr) {
+    char text[INET_ADDRSTRLEN] = {};
+    return ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text) ? text : "";
+}
+
+// Notifiers whose own signal is running go once control is back in the event loop.
+void Drop(std::unique_ptr<QSocketNotifier>& notifier, bool inHandler) {
+    if (!notifier) return;
+    notifier->setEnabled(false);
+    notifier->disconnect();
+    if (inHandler) {
+        notifier.release()->deleteLater();
+    } else {
+        notifier.reset();
+    }
 }
 
 }  // namespace
-
-AsyncSocket::AsyncSocket() : m_socket(std::make_unique<QTcpSocket>()) { Wire(); }
-
-AsyncSocket::AsyncSocket(std::unique_ptr<QTcpSocket> socket) : m_socket(std::move(socket)) {
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    Wire();
-}
-
-AsyncSocket::~AsyncSocket() {
-    *m_alive = false;
-    m_socket->disconnect();
-    if (m_closedByUs && m_socket->state() == QAbstractSocket::ClosingState) {
-        // Closed with bytes still queued (a last answer): the Qt socket lives
-        // on by itself until they are out, then goes.
-        QTcpSocket* lingering = m_socket.release();
-        QObject::connect(lingering, &QTcpSocket::disconnected, lingering, &QObject::deleteLater);
-        QObject::connect(lingering, &QTcpSocket::errorOccurred, lingering, &QObject::deleteLater);
-        return;
-    }
-    m_socket->abort();
-    // Destroyed from one of its own handlers: the Qt socket is still inside
-    // its signal, so it goes once control is back in the event loop.
-    if (*m_inHandler > 0) m_socket.release()->deleteLater();
-}
 
 // Counts handler calls under way for as long as it lives.
 class AsyncSocket::HandlerScope {
@@ -63,76 +59,164 @@ private:
     std::shared_ptr<int> m_depth;  // shared: the socket may be gone when the scope ends
 };
 
-void AsyncSocket::Wire() {
-    QObject::connect(m_socket.get(), &QTcpSocket::readyRead, [this] {
-        HandlerScope scope(m_inHandler);
-        ReadAll();
-    });
-    QObject::connect(m_socket.get(), &QTcpSocket::connected, [this] {
-        HandlerScope scope(m_inHandler);
-        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        if (m_onConnect) m_onConnect();
-    });
-    QObject::connect(m_socket.get(), &QTcpSocket::disconnected, [this] {
-        HandlerScope scope(m_inHandler);
-        Ended();
-    });
-    QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
-        HandlerScope scope(m_inHandler);
-        // Bytes that came before a reset are still handed over first.
-        if (m_socket->state() != QAbstractSocket::ConnectedState) Ended();
-    });
+AsyncSocket::AsyncSocket() = default;
+
+AsyncSocket::AsyncSocket(int connectedFd) : m_fd(connectedFd), m_state(State::Connected) {
+    NoDelay(m_fd);
+    Watch();
 }
 
-void AsyncSocket::ReadAll() {
-    const std::weak_ptr<bool> alive = m_alive;
-    char buffer[kReadSize];
-    while (!m_closedByUs && m_socket->bytesAvailable() > 0) {
-        const qint64 got = m_socket->read(buffer, sizeof buffer);
-        if (got <= 0) return;
-        if (m_onReceive) m_onReceive(reinterpret_cast<const std::uint8_t*>(buffer), static_cast<std::size_t>(got));
-        if (alive.expired() || !*alive.lock() || m_closedByUs) return;
-    }
+AsyncSocket::~AsyncSocket() {
+    *m_alive = false;
+    Release();
 }
 
-void AsyncSocket::Ended() {
-    if (m_ended || m_closedByUs) return;
-    m_ended = true;
-    if (m_socket->bytesAvailable() > 0) {
-        const std::weak_ptr<bool> alive = m_alive;
-        ReadAll();
-        if (alive.expired() || m_closedByUs) return;
-    }
-    if (m_onClose) m_onClose();
+void AsyncSocket::Release() {
+    const bool inHandler = *m_inHandler > 0;
+    Drop(m_readNotifier, inHandler);
+    Drop(m_writeNotifier, inHandler);
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_pending.clear();
+}
+
+void AsyncSocket::Watch() {
+    m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_readNotifier.get(), &QSocketNotifier::activated, [this] {
+        HandlerScope scope(m_inHandler);
+        OnReadable();
+    });
+    m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+    m_writeNotifier->setEnabled(m_state == State::Connecting || !m_pending.empty());
+    QObject::connect(m_writeNotifier.get(), &QSocketNotifier::activated, [this] {
+        HandlerScope scope(m_inHandler);
+        OnWritable();
+    });
 }
 
 bool AsyncSocket::Connect(const std::string& address, std::uint16_t port, const std::string& localAddress) {
-    QHostAddress peer;
-    if (!ParseIPv4(address, peer)) return false;
-    if (!localAddress.empty()) {
-        QHostAddress local;
-        if (!ParseIPv4(localAddress, local) || !m_socket->bind(local, 0)) return false;
+    if (m_state != State::Idle) return false;
+    sockaddr_in peer{}, local{};
+    if (!ParseIPv4(address, port, peer)) return false;
+    if (!localAddress.empty() && !ParseIPv4(localAddress, 0, local)) return false;
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_fd < 0) return false;
+    if (!localAddress.empty() && ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        Release();
+        return false;
     }
-    m_socket->connectToHost(peer, port);
+    NoDelay(m_fd);
+    const int result = ::connect(m_fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+    m_state = State::Connecting;
+    Watch();
+    if (result == 0 || errno == EINPROGRESS) return true;
+    // Refused at once (possible on loopback): told through OnClose like a later failure.
+    m_writeNotifier->setEnabled(true);
+    return true;
+}
+
+void AsyncSocket::OnWritable() {
+    if (m_state == State::Connecting) {
+        int error = 0;
+        socklen_t len = sizeof error;
+        ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &len);
+        if (error != 0) return Ended();
+        m_state = State::Connected;
+        m_writeNotifier->setEnabled(!m_pending.empty());
+        if (m_onConnect) m_onConnect();
+        return;
+    }
+    if (!Flush()) return Ended();
+    if (m_state == State::Closing && m_pending.empty()) {
+        m_state = State::Closed;
+        Release();
+    }
+}
+
+bool AsyncSocket::Flush() {
+    std::size_t done = 0;
+    while (done < m_pending.size()) {
+        const ssize_t n = ::send(m_fd, m_pending.data() + done, m_pending.size() - done, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(done));
+    if (m_writeNotifier) m_writeNotifier->setEnabled(!m_pending.empty());
     return true;
 }
 
 void AsyncSocket::Send(const std::uint8_t* data, std::size_t size) {
-    if (m_socket->state() != QAbstractSocket::ConnectedState) return;
-    m_socket->write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    m_socket->flush();
+    if (m_state != State::Connected || size == 0) return;
+    m_pending.insert(m_pending.end(), data, data + size);
+    if (!Flush()) {
+        // A broken connection shows at the next read as its end.
+        m_pending.clear();
+    }
+}
+
+void AsyncSocket::OnReadable() {
+    if (m_state != State::Connected) {
+        if (m_state == State::Closing && m_readNotifier) m_readNotifier->setEnabled(false);
+        return;
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    std::uint8_t buffer[kReadSize];
+    for (;;) {
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n == 0) return Ended();
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            return Ended();
+        }
+        if (m_onReceive) m_onReceive(buffer, static_cast<std::size_t>(n));
+        if (alive.expired() || m_state != State::Connected) return;
+        // A full buffer may mean more is waiting; otherwise the notifier tells.
+        if (static_cast<std::size_t>(n) < sizeof buffer) return;
+    }
+}
+
+void AsyncSocket::Ended() {
+    if (m_state == State::Closed || m_state == State::Closing) return;
+    m_state = State::Closed;
+    Release();
+    if (m_onClose) m_onClose();
 }
 
 void AsyncSocket::Close() {
-    m_closedByUs = true;
-    // Bytes already queued (a last answer) still go out before the connection ends.
-    m_socket->disconnectFromHost();
+    if (m_state == State::Connected && !m_pending.empty()) {
+        m_state = State::Closing;
+        if (m_readNotifier) m_readNotifier->setEnabled(false);
+        ::shutdown(m_fd, SHUT_RD);
+        return;
+    }
+    m_state = State::Closed;
+    Release();
 }
 
-bool AsyncSocket::IsConnected() const { return m_socket->state() == QAbstractSocket::ConnectedState; }
+std::string AsyncSocket::GetPeerName() const {
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (m_fd < 0 || ::getpeername(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
+    return Dotted(addr);
+}
 
-std::string AsyncSocket::GetPeerName() const { return Dotted(m_socket->peerAddress()); }
-std::string AsyncSocket::GetSockName() const { return Dotted(m_socket->localAddress()); }
-std::uint16_t AsyncSocket::GetPeerPort() const { return m_socket->peerPort(); }
+std::string AsyncSocket::GetSockName() const {
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (m_fd < 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
+    return Dotted(addr);
+}
+
+std::uint16_t AsyncSocket::GetPeerPort() const {
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (m_fd < 0 || ::getpeername(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return 0;
+    return ntohs(addr.sin_port);
+}
 
 }  // namespace platform

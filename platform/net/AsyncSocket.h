@@ -4,19 +4,23 @@
 // (bytes to read, the connection made, the connection closed) is told through
 // handlers called from the thread's event loop.
 //
-// Sends are never partial: Send queues the whole block and the socket writes
-// it out as the peer takes it, however long that takes. Small packets go out
-// at once (no Nagle delay), since the programs talk in lock-step.
+// Built on a non-blocking POSIX socket watched by QSocketNotifier: a chunk of
+// the lock-step protocol then costs one read and one write, with no copy
+// through another buffer.
+//
+// Sends are never partial: what the system does not take at once is kept and
+// written as the peer makes room. Small packets go out at once (no Nagle
+// delay), since the programs talk in lock-step.
 //
 // Handlers may close the socket or destroy this object; the socket notices and
-// stops calling. User-interface (event-loop) thread only; a QCoreApplication
-// must exist.
+// stops calling. Event-loop thread only; a QCoreApplication must exist.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-class QTcpSocket;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -29,8 +33,8 @@ public:
     static constexpr std::size_t kReadSize = 8192;
 
     AsyncSocket();
-    // Ends the connection at once, except after Close(): bytes still queued
-    // then go out first.
+    // Ends the connection at once. Bytes the peer has not made room for by
+    // then are dropped.
     ~AsyncSocket();
     AsyncSocket(const AsyncSocket&) = delete;
     AsyncSocket& operator=(const AsyncSocket&) = delete;
@@ -40,22 +44,23 @@ public:
     // The connection is made (outgoing sockets).
     void OnConnect(EventHandler handler) { m_onConnect = std::move(handler); }
     // The connection ended: closed by the peer, reset, or a connect that failed.
-    // Not called for Close().
+    // Not called after Close().
     void OnClose(EventHandler handler) { m_onClose = std::move(handler); }
 
     // Starts connecting to a dotted IPv4 address. localAddress, when not
     // empty, is the address to send from (any port). False at once for an
-    // address that is not dotted IPv4 or a local address that cannot be
-    // bound; otherwise the connection is under way and OnConnect or OnClose
-    // tells how it went.
+    // address that is not four dotted numbers, a local address that cannot be
+    // bound, or a socket that is already in use; otherwise the connection is
+    // under way and OnConnect or OnClose tells how it went.
     bool Connect(const std::string& address, std::uint16_t port, const std::string& localAddress = {});
 
-    // Queues the whole block for sending; dropped when the socket is not connected.
+    // Sends the whole block, keeping what the system cannot take yet; dropped
+    // when the socket is not connected.
     void Send(const std::uint8_t* data, std::size_t size);
-    // Ends the connection: what was queued is still sent, nothing more is
+    // Ends the connection: what was kept is still sent, nothing more is
     // received and no handler is called again.
     void Close();
-    bool IsConnected() const;
+    bool IsConnected() const { return m_state == State::Connected; }
 
     // Dotted addresses and ports of the two ends; empty / 0 when unknown.
     std::string GetPeerName() const;
@@ -64,21 +69,28 @@ public:
 
 private:
     friend class AsyncListener;
-    explicit AsyncSocket(std::unique_ptr<QTcpSocket> socket);
-    void Wire();
-    void ReadAll();
-    void Ended();
-
+    enum class State { Idle, Connecting, Connected, Closing, Closed };
     class HandlerScope;
 
-    std::unique_ptr<QTcpSocket> m_socket;
+    // Takes a connected, non-blocking socket.
+    explicit AsyncSocket(int connectedFd);
+    void Watch();
+    void OnReadable();
+    void OnWritable();
+    bool Flush();  // false when the connection broke
+    void Ended();
+    void Release();
+
+    int m_fd = -1;
+    State m_state = State::Idle;
+    std::unique_ptr<QSocketNotifier> m_readNotifier;
+    std::unique_ptr<QSocketNotifier> m_writeNotifier;
+    std::vector<std::uint8_t> m_pending;  // bytes the system has not taken yet
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::shared_ptr<int> m_inHandler = std::make_shared<int>(0);  // handler calls under way
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // false once destroyed
     ReceiveHandler m_onReceive;
     EventHandler m_onConnect;
     EventHandler m_onClose;
-    bool m_closedByUs = false;
-    bool m_ended = false;
 };
 
 }  // namespace platform

@@ -132,6 +132,9 @@ void ClientSession::OnDownloadStart(std::string_view payload) {
         Traffic().WriteLog(Format("File Open Fialure : %d", errno));
         return;
     }
+    // Chunks are written as they come, one system call each: no stdio
+    // buffer to copy through, and the progress told below is on disk.
+    std::setvbuf(m_file.get(), nullptr, _IONBF, 0);
     m_path = path;
     m_received = 0;
     if (m_size == 0) m_file.reset();  // nothing will arrive: the empty file is complete now
@@ -143,9 +146,6 @@ void ClientSession::OnChunk(std::string_view payload) {
     Log("[Client]파일을 전송 받는 중임...");
     if (!m_file) return;  // not asked for: no answer
     std::fwrite(payload.data(), 1, payload.size(), m_file.get());
-    // The editor may open the picture as soon as the progress says it is all
-    // there, which is before the file is closed below.
-    std::fflush(m_file.get());
     m_received += static_cast<std::int64_t>(payload.size());
     m_host.SendRecord(REC_FILE_REQUEST, ToBytes(Format("%lld", static_cast<long long>(m_received))));
     if (m_received >= m_size) {

@@ -143,6 +143,7 @@ void ServerSession::StartFile(std::string_view name) {
     if (!file) return;
     struct stat st {};
     if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) return;
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);  // chunks are read straight into the packet, one call each
     m_file = std::move(file);
     m_sent = 0;
     m_size = st.st_size;
