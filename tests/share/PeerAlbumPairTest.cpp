@@ -258,6 +258,8 @@ private:
         env.WriteFile(config + "/kivo/registry.ini",
                       "[HKEY_CURRENT_USER\\SoftWare\\Velmora_Com\\Kivo\\MainPath]\nMainPath=\"" + root + "\"\n");
     }
+
+protected:
     static QProcessEnvironment Env(const std::string& config, const std::string& runtime) {
         auto e = QProcessEnvironment::systemEnvironment();
         e.insert("QT_QPA_PLATFORM", "offscreen");
@@ -334,6 +336,15 @@ TEST_F(PeerAlbumPair, RefusedCallerIsToldNothingAndFileRequestsWithoutConnection
     ASSERT_TRUE(WaitUntil([&] { return ReadAll(logA).find("[Client]접속이 거부 당했슴.") != std::string::npos; }));
     EXPECT_TRUE(editor.records.empty());
     EXPECT_FALSE(fs::exists(RootA() + "/Pictures/127.0.0.2"));
+}
+
+TEST_F(PeerAlbumPair, ASecondStartLeavesTheFirstCopyAndEnds) {
+    StartBoth(1, {});
+    Child second(PEERALBUM_PATH, {"0"}, Env(ConfigA(), env.RuntimeDir()));
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.WaitForExit());
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_EQ(FindWindow(kCaption), windowA);
 }
 
 TEST_F(PeerAlbumPair, TwoClientsAreServedAtOnce) {
