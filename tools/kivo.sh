@@ -57,19 +57,26 @@ case "${1:-}" in
     run_tests "$here/build-sanitize"
     ;;
   fuzz)
-    # The decoders' fuzz targets are built on their own with clang (no Qt)
-    # and each runs 20 seconds from the committed seeds; a crash, a leak or a
+    # The fuzz targets are built on their own with clang (no Qt)
+    # and each runs 20 seconds from the committed seeds (the picture decoders,
+    # then PeerAlbum's packet handling); a crash, a leak or a
     # sanitizer report fails the stage and leaves the input in build-fuzz/run.
     "$here/tools/install-deps.sh"
     CC=clang CXX=clang++ cmake -S "$here/fuzz" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$here/build-fuzz" -j "$jobs"
     work="$here/build-fuzz/run"
     rm -rf "$work"
+    fuzz_run() {  # fuzz_run BINARY NAME SEEDS
+      mkdir -p "$work/$2"
+      "$1" -max_total_time=20 -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$work/" "$work/$2" "$3"
+    }
     for target in bmp jpeg png; do
-      mkdir -p "$work/$target"
-      "$here/build-fuzz/kivo_fuzz_$target" -max_total_time=20 -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$work/" "$work/$target" "$here/fuzz/corpus/$target"
+      fuzz_run "$here/build-fuzz/kivo_fuzz_$target" "$target" "$here/fuzz/corpus/$target"
     done
+    # PeerAlbum's packet assembly and handling.
+    CC=clang CXX=clang++ cmake -S "$here/share/fuzz" -B "$here/build-fuzz-share" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$here/build-fuzz-share" -j "$jobs"
+    fuzz_run "$here/build-fuzz-share/kivo_fuzz_share_sessions" share "$here/share/fuzz/corpus"
     ;;
   *)
     echo "usage: $0 run|test|sanitize|fuzz" >&2
