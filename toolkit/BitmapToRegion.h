@@ -1,5 +1,5 @@
 #pragma once
-// Turns a skin bitmap into the outline of a frameless window: the parts painted
+// Turns a skin bitmap into the outline of a frameless window: the areas painted
 // in the key colour are cut away, the rest becomes the region.
 #include <memory>
 

@@ -9,10 +9,10 @@ namespace platform {
 // Splits a command line by the rules of the Windows C runtime:
 //  - Arguments are separated by runs of blanks and tabs; leading and trailing
 //    blanks give nothing.
-//  - A double quote starts or ends a quoted part, in which blanks belong to
-//    the argument; the quote itself is dropped. Quoted parts and plain text
+//  - A double quote starts or ends a quoted stretch, in which blanks belong to
+//    the argument; the quote itself is dropped. Quoted stretches and plain text
 //    join into one argument: ab"c d"e is the single argument "abc de".
-//  - "" inside a quoted part is one literal quote, and the part goes on.
+//  - "" inside a quoted stretch is one literal quote, and the stretch goes on.
 //  - A run of backslashes followed by a quote: 2n backslashes give n
 //    backslashes and the quote starts or ends a quoted part; 2n+1 give n
 //    backslashes and a literal quote. Backslashes not before a quote are kept

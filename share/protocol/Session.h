@@ -1,5 +1,5 @@
 #pragma once
-// The part of a connection both roles share: received bytes are dumped to the
+// What a connection does in both roles: received bytes are dumped to the
 // traffic log, assembled into packets (logging each read as the first or a
 // further part of a packet) and handed to the role's packet handler.
 //

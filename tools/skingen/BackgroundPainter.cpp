@@ -14,7 +14,7 @@ namespace skingen {
 
 namespace {
 
-// Where the parts of a background lie; the table files quote these figures
+// Where the areas of a background lie; the table files quote these figures
 // so that windows can place their controls.
 struct Layout {
     qreal rise = 0;         // how far the title tab stands above the body

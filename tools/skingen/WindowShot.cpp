@@ -51,7 +51,7 @@ QImage WindowShot::Render(int margin) const {
     QPainter w(&window);
     for (const Part& part : m_parts) w.drawImage(part.at, Keyed(part.bitmap));
     w.end();
-    // The window's own cut outline also clips the parts laid on it.
+    // The window's own cut outline also clips the controls laid on it.
     const QImage outline = Keyed(m_background);
     for (int y = 0; y < window.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(window.scanLine(y));

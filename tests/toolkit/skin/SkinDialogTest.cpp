@@ -62,7 +62,7 @@ TEST(SkinDialogTest, CaptionedShapeSizesFromBitmapOrRegion) {
     ShapedDialog fromRegion(BandedBitmap(), SkinShape::CaptionedRegionSize);
     fromRegion.Create();
     EXPECT_EQ(fromRegion.GetClientRect(), (RECT{0, 0, 50, 40}));
-    // The region is cut to the window: the part right of x = 50 is gone.
+    // The region is cut to the window: everything right of x = 50 is gone.
     EXPECT_EQ(fromRegion.GetWindowRgn()->BoundingBox(), (RECT{10, 0, 50, 40}));
 }
 
