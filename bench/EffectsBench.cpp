@@ -3,6 +3,8 @@
 // picture is split across threads inside the effects.
 #include <benchmark/benchmark.h>
 
+#include "SyntheticPicture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,18 +24,7 @@ namespace fx = imaging::effects;
 // a little grain, so branches on pixel values are not all predictable.
 Pixels MakePicture(int width, int height) {
     Pixels p = Pixels::Make(width, height, 24);
-    std::uint32_t grain = 12345;
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = p.Row(y);
-        for (int x = 0; x < width; ++x) {
-            grain = grain * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(grain >> 28) - 8;
-            const double wave = std::sin(x * 0.021) * std::cos(y * 0.017);
-            row[3 * x] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise, 0, 255));
-            row[3 * x + 1] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(128 + 100 * wave) + noise, 0, 255));
-            row[3 * x + 2] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise, 0, 255));
-        }
-    }
+    PaintSyntheticPicture(p.data.data(), width, height, static_cast<std::size_t>(p.stride));
     return p;
 }
 

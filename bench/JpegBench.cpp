@@ -3,6 +3,8 @@
 // Files go to a temporary folder (in memory where /dev/shm exists).
 #include <benchmark/benchmark.h>
 
+#include "SyntheticPicture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -38,18 +40,7 @@ LBitmapBase MakePicture(int width, int height) {
     info.biBitCount = 24;
     const int stride = (width * 3 + 3) & ~3;
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
-    std::uint32_t grain = 12345;
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-        for (int x = 0; x < width; ++x) {
-            grain = grain * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(grain >> 28) - 8;
-            const double wave = std::sin(x * 0.021) * std::cos(y * 0.017);
-            row[3 * x] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise, 0, 255));
-            row[3 * x + 1] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(128 + 100 * wave) + noise, 0, 255));
-            row[3 * x + 2] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise, 0, 255));
-        }
-    }
+    PaintSyntheticPicture(bits.data(), width, height, static_cast<std::size_t>(stride));
     LBitmapBase picture;
     if (picture.ConvertFromDIB(info, bits) != imaging::kSuccess) std::abort();
     return picture;
