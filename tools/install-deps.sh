@@ -10,6 +10,8 @@ packages=(
   fonts-nanum fontconfig
   xvfb xauth
   clang libclang-rt-14-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  libv4l-dev libasound2-dev
 )
 
 missing=()

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "CButtonBitmaps.h"
+#include "toolkit/ButtonBitmaps.h"
 #include "CPhotoInfoDlg.h"
 #include "platform/core/Static.h"
 #include "platform/resources/ResourcePack.h"

@@ -2,7 +2,7 @@
 // The small popup the gallery opens with "촬영": a plain-shaped window on the
 // notched background, dragged by its body, with its own close glyph. It is
 // modeless and owned by the main window.
-#include "CButtonBitmaps.h"
+#include "toolkit/ButtonBitmaps.h"
 #include "platform/core/Static.h"
 #include "platform/resources/ResourcePack.h"
 #include "toolkit/SkinButton.h"

@@ -18,6 +18,8 @@ public:
     // Looks the skin lacks stay empty, and the button shows nothing for them.
     // Returns whether the normal look was found.
     bool Load(const platform::ResourcePack* skin, int firstId);
+    // Loads each look from its own id; an id of 0 or below leaves that look empty.
+    bool Load(const platform::ResourcePack* skin, int normal, int hover, int pressed, int disabled);
 
     // The look's handle (nullptr when not loaded); valid while this set lives.
     platform::HBITMAP Get(Look look) const { return m_looks[look].get(); }
@@ -26,8 +28,9 @@ public:
     // opaque part of the normal look as its clickable shape and the tool tip,
     // and moves it to `at` (owner's client coordinates). False when the owner
     // has no such control; the button is then left unbound.
+    // shaped false: the whole rectangle clicks.
     bool BindButton(CSkinButton& button, platform::Window& owner, int id, platform::POINT at,
-                    std::string_view tip) const;
+                    std::string_view tip, bool shaped = true) const;
 
 private:
     std::array<platform::BitmapPtr, LookCount> m_looks;

@@ -1,0 +1,91 @@
+#pragma once
+// The camera component the viewer owns: live picture into a video window,
+// frame grabbing on request, AVI recording, device and settings-page lists,
+// sound input detection. Cameras come through V4L2; a built-in test camera
+// (a moving picture with a running clock) is listed when no camera can be
+// opened, or always when the settings ask for it.
+//
+// Threads: every operation is called from the user-interface thread. The
+// component runs its own capture thread, which delivers frames and posts
+// WM_FRAME_READY (2044) to the notify window; m_nGrabRequest is the only
+// member that thread reads while the viewer may write it.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/WinTypes.h"
+
+namespace platform {
+class Window;
+}
+
+class CCapStuffp {
+public:
+    // Posted to the notify window after each grab (wParam 0, lParam 0).
+    static constexpr platform::UINT kFrameReadyMessage = 0x0400 + 1020;  // 2044
+    // Largest frame CopyBuffer hands out: 640 × 480 pixels of 3 bytes.
+    static constexpr int kMaxFrameBytes = 640 * 480 * 3;
+
+    CCapStuffp();
+    virtual ~CCapStuffp();
+    CCapStuffp(const CCapStuffp&) = delete;
+    CCapStuffp& operator=(const CCapStuffp&) = delete;
+
+    // Set by the viewer to 1: grab the next frame, post WM_FRAME_READY, clear.
+    std::atomic<int> m_nGrabRequest{0};
+    // Receiver of the component's messages, and the window the picture is drawn in.
+    platform::HWND m_hNotifyWnd = 0;
+    platform::HWND m_hVideoWnd = 0;
+    // The viewer's main window (not owned).
+    platform::Window* m_pOwner = nullptr;
+    // Default sound input (an ALSA device name) and whether one was found.
+    std::string m_strAudioFilter;
+    int m_nAudioAvailable = 0;
+    // 1: recordings take sound.
+    int m_nAudioOn = 0;
+    // Frame size; the viewer sets it before ChangeResolution.
+    int m_nFrameWidth = 320;
+    int m_nFrameHeight = 240;
+    // 0: the largest size offered is 352 × 288; 1: 640 × 480; 2: 640 × 480 and the small 128 × 96 and 80 × 60.
+    int m_nResolutionClass = 0;
+    // 1 while the live picture runs.
+    int m_nPreviewing = 0;
+    // Recording state and file, kept for the viewer.
+    int m_nRecording = 0;
+    std::string m_strFileName;
+
+    // Fills the video device names; an entry "SEPARATOR" separates groups.
+    void DeviceEnum(std::vector<std::string>& devices);
+    // Starts the live picture of device `device` (index in the device list) in
+    // the video window; sets previewing, frame size and resolution class.
+    // 0 on success; non-zero when the device cannot be opened.
+    long InitStillGraph(int device);
+    // Readies frame grabbing on the device.
+    void InitSnapShot(std::string name, int device);
+    // Fills the names of the device's settings pages ("SEPARATOR" separates).
+    void MakeOptionMenu(std::vector<std::string>& pages);
+    // Finds the default sound input: its name into *audioFilter, available = 1 when found, else 0.
+    void GetDefaultAudioCapture(std::string* audioFilter, int& available);
+    // Start or stop the live picture; set or clear m_nPreviewing.
+    void CamPreview();
+    void StopPreview();
+    // Tears down the live picture and any recording; called before every rebuild.
+    void ClearGraphs();
+    // Records an AVI file (MJPEG at the current size, PCM sound when audio is
+    // on) while the picture keeps showing. 0 on success.
+    long InitCaptureGraph(std::string file, int device);
+    // Rebuilds the live picture at m_nFrameWidth × m_nFrameHeight and resizes the video window to it.
+    void ChangeResolution(int device);
+    // Shows settings page `index` (0-based, separators not counted) as a dialog.
+    void CapturePinFilter(int index);
+    // Copies the grabbed frame: width × height × 3 bytes, blue-green-red,
+    // rows bottom-up and unpadded, at most kMaxFrameBytes. ok = 1 when a frame was copied.
+    void CopyBuffer(unsigned char* buffer, int& ok);
+    // Called once at the window's end, before deletion.
+    void SnapShotDestroy();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
