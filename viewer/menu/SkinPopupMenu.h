@@ -38,6 +38,9 @@ public:
     CSkinPopupMenu& operator=(const CSkinPopupMenu&) = delete;
 
     // Colours (0x00BBGGRR as COLORREF); set after construction, before Init.
+    // They start as the standard Windows 7 system colours: menu 0xF0F0F0,
+    // menu text (also the border) 0x000000, grey text 0x6D6D6D, highlight
+    // 0xFF9933 with white text, button highlight white, button shadow 0xA0A0A0.
     platform::COLORREF m_crBorder;
     platform::COLORREF m_crBackground;
     platform::COLORREF m_crText;
@@ -66,6 +69,11 @@ public:
     int Show(int x, int y);
 
     const std::vector<Item>& Items() const { return m_items; }
+    // The open menu window's handle, 0 while closed (for tests and for
+    // sending the window messages).
+    platform::HWND GetSafeHwnd() const;
+    // The index of the highlighted item, -1 when none.
+    int HotIndex() const;
 
 private:
     struct Impl;

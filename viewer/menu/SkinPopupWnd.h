@@ -1,0 +1,41 @@
+#pragma once
+// The popup window a CSkinPopupMenu runs in: a frameless tool window of the
+// class "fpmMenuClass" that never takes the focus from the window it opens
+// over, holds the mouse (and the keyboard, so that a typed character reaches
+// it) while it is open, and hands every message to the menu's procedure.
+// User-interface thread only.
+#include <functional>
+
+#include "platform/core/Window.h"
+
+class CSkinPopupWnd : public platform::Window {
+public:
+    // The menu's procedure for a message. It returns true when it handled
+    // the message completely (set result), false to let the default
+    // procedure run after it.
+    using Procedure = std::function<bool(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
+                                         platform::LRESULT& result)>;
+
+    explicit CSkinPopupWnd(Procedure procedure);
+    ~CSkinPopupWnd() override;
+
+    // Makes the window at the screen rectangle, shows it without activating
+    // it and takes the mouse and the keyboard. False when it cannot be made
+    // or this object already has a window.
+    bool Open(const platform::RECT& rect);
+    // Gives back the mouse and the keyboard if this window holds them.
+    void ReleaseInput();
+
+    // Whether the mouse's left or right button is held down now.
+    static bool LeftButtonDown();
+    static bool RightButtonDown();
+
+protected:
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+    // The widget went away without DestroyWindow (its owner deleted it): the
+    // menu hears WM_DESTROY all the same, so its modal run ends.
+    void OnWidgetDestroyed() override;
+
+private:
+    Procedure m_procedure;
+};
