@@ -4,10 +4,13 @@
 // the next numbered JPEG in the Cctv folder when the average difference is
 // above the sensitivity. The main window owns one of these and calls it from
 // its timer, frame and menu handlers. User-interface thread only.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "imaging/LBitmapBase.h"
 #include "viewer/stamp/DigitFont.h"
+#include "viewer/surveillance/FrameDifference.h"
 
 namespace platform {
 class ResourcePack;
@@ -56,8 +59,14 @@ public:
     const imaging::LBitmapBase* Reference() const { return m_pReference.get(); }
 
 private:
+    // The frame as a picture, as a still picture is made; false when the
+    // picture could not be made (too large, no memory).
+    bool MakePicture(imaging::LBitmapBase& picture, const unsigned char* frame, int width, int height);
+
     const platform::ResourcePack* m_pSkin;  // not owned
     CDigitFont m_font;
+    CFrameDifference m_difference;
+    std::vector<std::uint8_t> m_padded;  // rows padded to four bytes, for odd widths
     std::unique_ptr<imaging::LBitmapBase> m_pReference;
     int m_nSensitivity = kDefaultSensitivity;
     int m_nCounter = 0;
