@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/CaptureSettings.h"
 #include "platform/core/WinTypes.h"
 
 namespace platform {
@@ -55,7 +56,14 @@ public:
     int m_nRecording = 0;
     std::string m_strFileName;
 
-    // Fills the video device names; an entry "SEPARATOR" separates groups.
+    // What the viewer's settings say about test sources; call before
+    // DeviceEnum. Takes effect at the next DeviceEnum / GetDefaultAudioCapture.
+    void SetSettings(const capture::CaptureSettings& settings);
+
+    // Fills the video device names: the V4L2 cameras that can be opened, then
+    // the test camera when none can (or the settings or KIVO_TEST_CAMERA=1
+    // ask for it); when a sound input is found, "SEPARATOR" and its name
+    // follow (not a video device: InitStillGraph refuses its index).
     void DeviceEnum(std::vector<std::string>& devices);
     // Starts the live picture of device `device` (index in the device list) in
     // the video window; sets previewing, frame size and resolution class.

@@ -1,0 +1,264 @@
+#include "capture/AviRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include "capture/SoundSource.h"
+
+namespace capture {
+namespace {
+
+constexpr std::size_t kMaxQueuedFrames = 60;
+constexpr std::size_t kMaxQueuedSoundBlocks = 500;
+constexpr int kQuality = 3;  // MJPEG quantiser: 2 best .. 31 worst
+
+struct FormatCloser {
+    void operator()(AVFormatContext* context) const {
+        if (!context) return;
+        if (context->pb) avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct ScaleCloser {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+
+std::string Describe(const char* what, int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return std::string(what) + ": " + text;
+}
+
+}  // namespace
+
+struct AviRecorder::Codecs {
+    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    std::unique_ptr<AVCodecContext, CodecCloser> video;
+    std::unique_ptr<AVCodecContext, CodecCloser> sound;
+    std::unique_ptr<SwsContext, ScaleCloser> scale;
+    std::unique_ptr<AVFrame, FrameCloser> picture;
+    std::unique_ptr<AVFrame, FrameCloser> samples;
+    std::unique_ptr<AVPacket, PacketCloser> packet;
+    AVStream* videoStream = nullptr;
+    AVStream* soundStream = nullptr;
+    int width = 0;
+    int height = 0;
+    double fps = 30;
+    std::int64_t firstUs = -1;
+    std::int64_t lastPts = -1;
+    std::int64_t soundPts = 0;
+    bool failed = false;
+
+    // Sends one frame (or null to flush) and writes every packet it gives back.
+    bool Encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
+        if (avcodec_send_frame(codec, frame) < 0) return false;
+        for (;;) {
+            const int result = avcodec_receive_packet(codec, packet.get());
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
+            if (result < 0) return false;
+            av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            if (av_interleaved_write_frame(format.get(), packet.get()) < 0) return false;
+        }
+    }
+
+    bool WriteVideo(const Frame& frame) {
+        if (frame.width != width || frame.height != height) return true;
+        // The picture's place in time follows the clock, so dropped or slow
+        // frames keep the film's length right.
+        if (firstUs < 0) firstUs = frame.timeUs;
+        std::int64_t pts = std::llround(static_cast<double>(frame.timeUs - firstUs) * fps / 1e6);
+        pts = std::max(pts, lastPts + 1);
+        lastPts = pts;
+        if (av_frame_make_writable(picture.get()) < 0) return false;
+        // Bottom-up rows: start at the last row and walk backwards.
+        const int stride = width * 3;
+        const std::uint8_t* source[1] = {frame.bgr.data() + static_cast<std::size_t>(stride) * (height - 1)};
+        const int strides[1] = {-stride};
+        sws_scale(scale.get(), source, strides, 0, height, picture->data, picture->linesize);
+        picture->pts = pts;
+        return Encode(video.get(), videoStream, picture.get());
+    }
+
+    bool WriteSound(const std::vector<std::int16_t>& block) {
+        if (block.empty()) return true;
+        samples->nb_samples = static_cast<int>(block.size());
+        if (av_frame_get_buffer(samples.get(), 0) < 0) return false;
+        std::copy(block.begin(), block.end(), reinterpret_cast<std::int16_t*>(samples->data[0]));
+        samples->pts = soundPts;
+        soundPts += samples->nb_samples;
+        const bool ok = Encode(sound.get(), soundStream, samples.get());
+        av_frame_unref(samples.get());
+        samples->format = AV_SAMPLE_FMT_S16;
+        samples->sample_rate = SoundSource::kSampleRate;
+        av_channel_layout_default(&samples->ch_layout, 1);
+        return ok;
+    }
+};
+
+AviRecorder::AviRecorder() = default;
+
+AviRecorder::~AviRecorder() { Finish(); }
+
+bool AviRecorder::Open(const std::string& path, int width, int height, double fps, bool sound) {
+    Finish();
+    m_error.clear();
+    if (width < 16 || height < 16 || width % 2 || height % 2 || !(fps > 0)) {
+        m_error = "unsupported frame size or rate";
+        return false;
+    }
+    auto c = std::make_unique<Codecs>();
+    c->width = width;
+    c->height = height;
+    c->fps = fps;
+    AVFormatContext* format = nullptr;
+    int result = avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str());
+    c->format.reset(format);
+    if (result < 0) return m_error = Describe("avi muxer", result), false;
+
+    const AVCodec* mjpeg = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    if (!mjpeg) return m_error = "no MJPEG encoder", false;
+    c->video.reset(avcodec_alloc_context3(mjpeg));
+    const AVRational rate = av_d2q(fps, 1001);
+    c->video->width = width;
+    c->video->height = height;
+    c->video->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    c->video->time_base = av_inv_q(rate);
+    c->video->framerate = rate;
+    c->video->flags |= AV_CODEC_FLAG_QSCALE;
+    c->video->global_quality = FF_QP2LAMBDA * kQuality;
+    if (c->format->oformat->flags & AVFMT_GLOBALHEADER) c->video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if ((result = avcodec_open2(c->video.get(), mjpeg, nullptr)) < 0)
+        return m_error = Describe("MJPEG encoder", result), false;
+    c->videoStream = avformat_new_stream(c->format.get(), nullptr);
+    if (!c->videoStream) return m_error = "no stream", false;
+    c->videoStream->time_base = c->video->time_base;
+    avcodec_parameters_from_context(c->videoStream->codecpar, c->video.get());
+
+    if (sound) {
+        const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        if (!pcm) return m_error = "no PCM encoder", false;
+        c->sound.reset(avcodec_alloc_context3(pcm));
+        c->sound->sample_fmt = AV_SAMPLE_FMT_S16;
+        c->sound->sample_rate = SoundSource::kSampleRate;
+        av_channel_layout_default(&c->sound->ch_layout, 1);
+        c->sound->time_base = AVRational{1, SoundSource::kSampleRate};
+        if ((result = avcodec_open2(c->sound.get(), pcm, nullptr)) < 0)
+            return m_error = Describe("PCM encoder", result), false;
+        c->soundStream = avformat_new_stream(c->format.get(), nullptr);
+        if (!c->soundStream) return m_error = "no stream", false;
+        c->soundStream->time_base = c->sound->time_base;
+        avcodec_parameters_from_context(c->soundStream->codecpar, c->sound.get());
+        c->samples.reset(av_frame_alloc());
+        c->samples->format = AV_SAMPLE_FMT_S16;
+        c->samples->sample_rate = SoundSource::kSampleRate;
+        av_channel_layout_default(&c->samples->ch_layout, 1);
+    }
+
+    c->picture.reset(av_frame_alloc());
+    c->picture->format = AV_PIX_FMT_YUVJ420P;
+    c->picture->width = width;
+    c->picture->height = height;
+    c->packet.reset(av_packet_alloc());
+    c->scale.reset(sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUVJ420P,
+                                  SWS_POINT, nullptr, nullptr, nullptr));
+    if (!c->picture || !c->packet || !c->scale || av_frame_get_buffer(c->picture.get(), 0) < 0)
+        return m_error = "out of memory", false;
+
+    if ((result = avio_open(&c->format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
+        return m_error = Describe(path.c_str(), result), false;
+    if ((result = avformat_write_header(c->format.get(), nullptr)) < 0)
+        return m_error = Describe("AVI header", result), false;
+
+    m_codecs = std::move(c);
+    m_stop = false;
+    m_framesWritten = 0;
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void AviRecorder::PushVideo(FramePtr frame) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_codecs || m_stop || m_video.size() >= kMaxQueuedFrames) return;
+        m_video.push_back(std::move(frame));
+    }
+    m_wake.notify_one();
+}
+
+void AviRecorder::PushSound(std::vector<std::int16_t> samples) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_codecs || !m_codecs->sound || m_stop || m_sound.size() >= kMaxQueuedSoundBlocks) return;
+        m_sound.push_back(std::move(samples));
+    }
+    m_wake.notify_one();
+}
+
+void AviRecorder::Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_video.empty() || !m_sound.empty(); });
+        if (m_video.empty() && m_sound.empty()) break;  // stopping, all written
+        FramePtr frame;
+        std::vector<std::int16_t> block;
+        if (!m_video.empty()) {
+            frame = std::move(m_video.front());
+            m_video.pop_front();
+        }
+        if (!m_sound.empty()) {
+            block = std::move(m_sound.front());
+            m_sound.pop_front();
+        }
+        lock.unlock();
+        Codecs& c = *m_codecs;
+        if (!c.failed && frame) c.failed = !c.WriteVideo(*frame);
+        if (!c.failed && !block.empty()) c.failed = !c.WriteSound(block);
+        lock.lock();
+        if (frame && !c.failed) ++m_framesWritten;
+    }
+}
+
+void AviRecorder::Finish() {
+    if (!m_codecs) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+    Codecs& c = *m_codecs;
+    if (!c.failed) {
+        c.Encode(c.video.get(), c.videoStream, nullptr);
+        if (c.sound) c.Encode(c.sound.get(), c.soundStream, nullptr);
+    }
+    av_write_trailer(c.format.get());
+    m_codecs.reset();
+    std::lock_guard lock(m_mutex);
+    m_video.clear();
+    m_sound.clear();
+}
+
+std::int64_t AviRecorder::FramesWritten() const {
+    std::lock_guard lock(m_mutex);
+    return m_framesWritten;
+}
+
+}  // namespace capture

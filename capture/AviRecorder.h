@@ -1,0 +1,59 @@
+#pragma once
+// Writes an AVI file: MJPEG video at the frame size and rate, and 16-bit PCM
+// mono sound when asked, through the FFmpeg libraries. Frames and sound
+// blocks are queued from the capture and sound threads and written by the
+// recorder's own thread, so the live picture never waits for the encoder.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture/Frame.h"
+
+namespace capture {
+
+class AviRecorder {
+public:
+    AviRecorder();
+    ~AviRecorder();  // finishes the file when still open
+    AviRecorder(const AviRecorder&) = delete;
+    AviRecorder& operator=(const AviRecorder&) = delete;
+
+    // Creates `path` (replacing a file of that name) and writes the header,
+    // then starts the writing thread. False, with a message in Error() and
+    // nothing left open, when the file or the encoders cannot be made.
+    // User-interface thread.
+    bool Open(const std::string& path, int width, int height, double fps, bool sound);
+    // Queue a frame / a block of samples; any thread. Frames of another size
+    // are ignored; when the writer falls behind, frames are dropped (the file
+    // repeats the previous picture) rather than held without bound.
+    void PushVideo(FramePtr frame);
+    void PushSound(std::vector<std::int16_t> samples);
+    // Writes what is queued, flushes the encoders, writes the index and
+    // closes the file. Safe to call twice. User-interface thread.
+    void Finish();
+
+    const std::string& Error() const { return m_error; }
+    // Video frames written so far (empty frames for gaps not counted).
+    std::int64_t FramesWritten() const;
+
+private:
+    struct Codecs;
+    void Run();
+
+    std::unique_ptr<Codecs> m_codecs;
+    std::string m_error;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<FramePtr> m_video;
+    std::deque<std::vector<std::int16_t>> m_sound;
+    bool m_stop = false;
+    std::int64_t m_framesWritten = 0;
+};
+
+}  // namespace capture
