@@ -139,7 +139,9 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
     const AVRational rate = av_d2q(fps, 1001);
     c->video->width = width;
     c->video->height = height;
-    c->video->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    // Full-range 4:2:0, as JPEG has it.
+    c->video->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->video->color_range = AVCOL_RANGE_JPEG;
     c->video->time_base = av_inv_q(rate);
     c->video->framerate = rate;
     c->video->flags |= AV_CODEC_FLAG_QSCALE;
@@ -173,14 +175,17 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
     }
 
     c->picture.reset(av_frame_alloc());
-    c->picture->format = AV_PIX_FMT_YUVJ420P;
+    c->picture->format = AV_PIX_FMT_YUV420P;
+    c->picture->color_range = AVCOL_RANGE_JPEG;
     c->picture->width = width;
     c->picture->height = height;
     c->packet.reset(av_packet_alloc());
-    c->scale.reset(sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUVJ420P,
+    c->scale.reset(sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUV420P,
                                   SWS_POINT, nullptr, nullptr, nullptr));
     if (!c->picture || !c->packet || !c->scale || av_frame_get_buffer(c->picture.get(), 0) < 0)
         return m_error = "out of memory", false;
+    const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(c->scale.get(), bt601, 1, bt601, 1, 0, 1 << 16, 1 << 16);
 
     if ((result = avio_open(&c->format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
         return m_error = Describe(path.c_str(), result), false;

@@ -12,8 +12,10 @@ struct CaptureSettings {
     bool alwaysListTestCamera = false;
     // Offer the test sound source (a tone) as the sound input instead of ALSA.
     bool testSound = false;
-    // A folder of 24-bit BMP files the test camera shows in name order, one
-    // per frame, before it goes back to its own picture. Empty: none.
+    // A folder of BMP files the test camera plays in name order as a loop,
+    // one file a frame, instead of its own picture (scaled when the size
+    // differs; 24-bit files of the frame size come through byte for byte).
+    // Empty: none.
     std::string testFrameFolder;
     // Frames a second of the test camera.
     int testCameraFps = 30;

@@ -67,14 +67,8 @@ ReadResult TestCamera::Read(Frame& frame) {
     if (TestFrameFeed::Get().TakeUnplug()) return ReadResult::Lost;
     const auto taken = std::chrono::steady_clock::now();
     frame.timeUs = std::chrono::duration_cast<std::chrono::microseconds>(taken.time_since_epoch()).count();
-    Frame fed;
-    while (TestFrameFeed::Get().Pop(fed)) {
-        if (fed.width != m_size.width || fed.height != m_size.height) continue;
-        frame.width = fed.width;
-        frame.height = fed.height;
-        frame.bgr = std::move(fed.bgr);
+    if (TestFrameFeed::Get().Next(frame) && frame.width == m_size.width && frame.height == m_size.height)
         return ReadResult::Frame;
-    }
     if (NextFolderFrame(frame)) return ReadResult::Frame;
     frame.width = m_size.width;
     frame.height = m_size.height;
@@ -83,8 +77,10 @@ ReadResult TestCamera::Read(Frame& frame) {
 }
 
 bool TestCamera::NextFolderFrame(Frame& frame) {
-    while (m_nextFile < m_folderFiles.size()) {
-        QImage image(QString::fromStdString(m_folderFiles[m_nextFile++]));
+    // The folder plays as a loop, one file a frame; unreadable files are skipped.
+    for (std::size_t tries = 0; tries < m_folderFiles.size(); ++tries) {
+        QImage image(QString::fromStdString(m_folderFiles[m_nextFile]));
+        m_nextFile = (m_nextFile + 1) % m_folderFiles.size();
         if (image.isNull()) continue;
         if (image.width() != m_size.width || image.height() != m_size.height)
             image = image.scaled(m_size.width, m_size.height);

@@ -1,8 +1,8 @@
 #pragma once
 // The built-in test camera: a moving, colourful picture with a running clock
 // at about 30 frames a second, in the seven sizes of resolution class 2.
-// Frames queued in TestFrameFeed, and BMP files of a chosen folder, are shown
-// instead of the drawn picture while there are any.
+// Frames fed through TestFrameFeed take precedence; else the BMP files of a
+// chosen folder play as a loop; else the picture is drawn.
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -16,7 +16,7 @@ class TestCamera final : public FrameSource {
 public:
     static constexpr const char* kName = "Kivo Test Camera";
 
-    // `frameFolder`: BMP files shown first, in name order (empty: none).
+    // `frameFolder`: BMP files played in name order as a loop (empty: none).
     TestCamera(int fps, std::string frameFolder);
 
     std::optional<FrameSize> Start(FrameSize wanted) override;

@@ -18,11 +18,16 @@ bool TestFrameFeed::Push(Frame frame) {
     return true;
 }
 
-bool TestFrameFeed::Pop(Frame& frame) {
+bool TestFrameFeed::Next(Frame& frame) {
     std::lock_guard lock(m_mutex);
-    if (m_frames.empty()) return false;
-    frame = std::move(m_frames.front());
-    m_frames.pop_front();
+    if (!m_frames.empty()) {
+        m_shown = std::move(m_frames.front());
+        m_frames.pop_front();
+    }
+    if (!m_shown) return false;
+    frame.width = m_shown->width;
+    frame.height = m_shown->height;
+    frame.bgr = m_shown->bgr;
     return true;
 }
 
@@ -39,6 +44,7 @@ bool TestFrameFeed::TakeUnplug() {
 void TestFrameFeed::Clear() {
     std::lock_guard lock(m_mutex);
     m_frames.clear();
+    m_shown.reset();
     m_unplug = false;
 }
 

@@ -1,0 +1,139 @@
+// Recordings: five seconds of the test camera written as AVI and read back
+// with FFmpeg, with and without sound; a file that cannot be made; a camera
+// lost while recording.
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "CaptureFixture.h"
+#include "capture/PreviewWidget.h"
+#include "capture/TestFrameFeed.h"
+
+using namespace capture;
+using namespace capture::test;
+
+namespace {
+
+struct FileInfo {
+    bool opened = false;
+    AVCodecID video = AV_CODEC_ID_NONE;
+    int width = 0, height = 0;
+    long videoFrames = 0;
+    AVCodecID sound = AV_CODEC_ID_NONE;
+    double soundSeconds = 0;
+};
+
+FileInfo ReadBack(const std::string& path) {
+    FileInfo info;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return info;
+    info.opened = avformat_find_stream_info(format, nullptr) >= 0;
+    int videoIndex = -1, soundIndex = -1;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* p = format->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
+            videoIndex = static_cast<int>(i);
+            info.video = p->codec_id;
+            info.width = p->width;
+            info.height = p->height;
+        } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
+            soundIndex = static_cast<int>(i);
+            info.sound = p->codec_id;
+        }
+    }
+    long soundSamples = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == videoIndex) ++info.videoFrames;
+        if (packet->stream_index == soundIndex) soundSamples += packet->size / 2;  // mono 16-bit
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    info.soundSeconds = static_cast<double>(soundSamples) / 44100.0;
+    avformat_close_input(&format);
+    return info;
+}
+
+class RecordingTest : public CaptureFixture, public ::testing::WithParamInterface<bool> {};
+
+// Five seconds at 30 frames a second; the tolerance covers the start and stop
+// of the recording falling between frames and a loaded machine.
+constexpr int kSeconds = 5;
+constexpr double kExpectedFrames = 150;
+constexpr double kFrameTolerance = 15;
+
+TEST_P(RecordingTest, FiveSecondsReadBackWithTheExpectedFramesAndSound) {
+    const bool sound = GetParam();
+    CaptureSettings settings;
+    settings.testSound = sound;
+    StartTestCamera(settings);
+    cap->GetDefaultAudioCapture(&cap->m_strAudioFilter, cap->m_nAudioAvailable);
+    cap->m_nAudioOn = sound ? 1 : 0;
+    const std::string path = env.Root() + "/Capture9105.avi";
+    std::ofstream(path) << "an older file of the same name";
+
+    cap->ClearGraphs();
+    ASSERT_EQ(cap->InitCaptureGraph(path, TestCameraIndex()), 0);
+    EXPECT_EQ(cap->m_nPreviewing, 1);
+    auto* preview = window.Widget()->findChild<PreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    const long long shownBefore = preview->FramesShown();
+    QTest::qWait(kSeconds * 1000);  // the recording's length, not a wait for something to happen
+    // A still picture can be grabbed while recording.
+    EXPECT_EQ(Grab().size(), 320u * 240 * 3);
+    cap->ClearGraphs();
+
+    window.Widget()->repaint();
+    EXPECT_GT(preview->FramesShown(), shownBefore);  // the live picture went on meanwhile
+    const FileInfo info = ReadBack(path);
+    ASSERT_TRUE(info.opened);
+    EXPECT_EQ(info.video, AV_CODEC_ID_MJPEG);
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
+    EXPECT_NEAR(static_cast<double>(info.videoFrames), kExpectedFrames, kFrameTolerance);
+    if (sound) {
+        EXPECT_EQ(info.sound, AV_CODEC_ID_PCM_S16LE);
+        EXPECT_NEAR(info.soundSeconds, kSeconds, 0.5);
+    } else {
+        EXPECT_EQ(info.sound, AV_CODEC_ID_NONE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, RecordingTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "WithSound" : "PictureOnly"; });
+
+using RecordingFailureTest = CaptureFixture;
+
+TEST_F(RecordingFailureTest, AFileThatCannotBeMadeFails) {
+    StartTestCamera();
+    // A path below a plain file fails whoever runs the test, root included.
+    const std::string blocker = env.Root() + "/plain-file";
+    std::ofstream(blocker) << "x";
+    cap->ClearGraphs();
+    EXPECT_NE(cap->InitCaptureGraph(blocker + "/clip.avi", TestCameraIndex()), 0);
+    EXPECT_EQ(cap->m_nPreviewing, 0);
+    // The viewer brings the picture back after a failed start.
+    EXPECT_EQ(cap->InitStillGraph(TestCameraIndex()), 0);
+    EXPECT_FALSE(Grab().empty());
+}
+
+TEST_F(RecordingFailureTest, ACameraLostWhileRecordingLeavesAFinishedFile) {
+    StartTestCamera();
+    const std::string path = env.Root() + "/lost.avi";
+    cap->ClearGraphs();
+    ASSERT_EQ(cap->InitCaptureGraph(path, TestCameraIndex()), 0);
+    ASSERT_FALSE(Grab().empty());
+    ASSERT_FALSE(Grab().empty());
+    TestFrameFeed::Get().Unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cap->m_nPreviewing == 0; }, kWaitMs));
+    const FileInfo info = ReadBack(path);
+    ASSERT_TRUE(info.opened);
+    EXPECT_GE(info.videoFrames, 2);
+    cap->ClearGraphs();
+}
+
+}  // namespace
