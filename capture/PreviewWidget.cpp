@@ -1,5 +1,8 @@
 #include "capture/PreviewWidget.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -36,7 +39,13 @@ void PreviewWidget::paintEvent(QPaintEvent*) {
     painter.translate(0, height());
     painter.scale(1, -1);
     painter.drawImage(rect(), image);
+    const long long latency = std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count() -
+                              m_frame->timeUs;
     ++m_shown;
+    m_latencyUs += latency;
+    m_maxLatencyUs = std::max(m_maxLatencyUs, latency);
 }
 
 }  // namespace capture

@@ -16,8 +16,11 @@ public:
     // Shows `frame` at the next paint; null shows black.
     void SetFrame(FramePtr frame);
     const FramePtr& CurrentFrame() const { return m_frame; }
-    // Frames shown since creation (for the benchmark).
+    // Frames painted since creation, and the time from each frame's capture
+    // to its paint (for tests and the benchmark).
     long long FramesShown() const { return m_shown; }
+    double MeanLatencyMs() const { return m_shown ? static_cast<double>(m_latencyUs) / 1000.0 / static_cast<double>(m_shown) : 0.0; }
+    double MaxLatencyMs() const { return static_cast<double>(m_maxLatencyUs) / 1000.0; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +29,8 @@ protected:
 private:
     FramePtr m_frame;
     long long m_shown = 0;
+    long long m_latencyUs = 0;
+    long long m_maxLatencyUs = 0;
 };
 
 }  // namespace capture
