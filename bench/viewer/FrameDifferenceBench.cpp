@@ -2,6 +2,7 @@
 // is 640x480, argument 1 is 1920x1080.
 //
 // BM_PlainLoop          the byte loop as written plainly, at the build's -O2
+// BM_PlainLoopO3        the same loop compiled at -O3 (GCC vectorises it then)
 // BM_Sum                SumOfAbsoluteDifferences over the two frames in one go
 //                       (the same two frames every time: from the cache)
 // BM_SumFresh           the same over pairs of frames taken in turn from about
@@ -62,6 +63,13 @@ std::uint64_t PlainSum(const std::uint8_t* a, const std::uint8_t* b, std::size_t
     return sum;
 }
 
+__attribute__((optimize("O3"))) std::uint64_t PlainSumO3(const std::uint8_t* a, const std::uint8_t* b,
+                                                         std::size_t n) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]);
+    return sum;
+}
+
 void SetBytes(benchmark::State& state, const Frames& f) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.a.size()) * 2);
 }
@@ -69,6 +77,12 @@ void SetBytes(benchmark::State& state, const Frames& f) {
 void BM_PlainLoop(benchmark::State& state) {
     Frames& f = FramesFor(state);
     for (auto _ : state) benchmark::DoNotOptimize(PlainSum(f.a.data(), f.b.data(), f.a.size()));
+    SetBytes(state, f);
+}
+
+void BM_PlainLoopO3(benchmark::State& state) {
+    Frames& f = FramesFor(state);
+    for (auto _ : state) benchmark::DoNotOptimize(PlainSumO3(f.a.data(), f.b.data(), f.a.size()));
     SetBytes(state, f);
 }
 
@@ -120,6 +134,7 @@ void BM_OnFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlainLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopO3)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sum)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SumFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AverageByRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

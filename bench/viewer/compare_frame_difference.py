@@ -53,7 +53,7 @@ def norm_l1(a, b):
 def ours(bench, repeat):
     result = subprocess.run(
         [bench, "--benchmark_format=json", f"--benchmark_repetitions={repeat}",
-         "--benchmark_report_aggregates_only=true", "--benchmark_filter=BM_(PlainLoop|Sum|SumFresh|AverageByRows|OnFrame)/"],
+         "--benchmark_report_aggregates_only=true", "--benchmark_filter=BM_(PlainLoop|PlainLoopO3|Sum|SumFresh|AverageByRows|OnFrame)/"],
         check=True, capture_output=True, text=True)
     medians = {}
     for b in json.loads(result.stdout)["benchmarks"]:
@@ -73,15 +73,15 @@ def main():
 
     ours_ms = ours(args.bench, args.repeat)
     print("| Frame | OpenCV absdiff+mean | OpenCV norm L1 | BM_Sum (cached) | BM_SumFresh | BM_AverageByRows | "
-          "BM_OnFrame | BM_PlainLoop (-O2) | OpenCV absdiff+mean / BM_AverageByRows |")
-    print("|---|---|---|---|---|---|---|---|---|")
+          "BM_OnFrame | BM_PlainLoop (-O2) | BM_PlainLoopO3 | OpenCV absdiff+mean / BM_AverageByRows |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     for index, (w, h) in enumerate(SIZES):
         pairs = frames(w, h, max(2, (32 << 20) // (2 * w * h * 3)))
         repeat = 200 if w < 1000 else 60
         cv_mean = median_ms(absdiff_mean, pairs, repeat)
         cv_norm = median_ms(norm_l1, pairs, repeat)
         row = [ours_ms.get((name, index)) for name in
-               ("BM_Sum", "BM_SumFresh", "BM_AverageByRows", "BM_OnFrame", "BM_PlainLoop")]
+               ("BM_Sum", "BM_SumFresh", "BM_AverageByRows", "BM_OnFrame", "BM_PlainLoop", "BM_PlainLoopO3")]
         cells = " | ".join(f"{v:.3f}" if v is not None else "-" for v in row)
         ratio = cv_mean / row[2] if row[2] else float("nan")
         print(f"| {w}x{h} | {cv_mean:.3f} | {cv_norm:.3f} | {cells} | {ratio:.1f}x |")

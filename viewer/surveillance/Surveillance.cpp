@@ -1,9 +1,7 @@
 #include "Surveillance.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
 #include <span>
-#include <system_error>
 
 #include "platform/dialogs/Dialogs.h"
 #include "toolkit/InstallFolders.h"
