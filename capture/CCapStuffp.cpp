@@ -234,8 +234,7 @@ long CCapStuffp::InitStillGraph(int device) {
 
 void CCapStuffp::InitSnapShot(std::string, int) {
     // Grabbing needs nothing beyond the running capture thread: a request is
-    // served from the next frame it reads.
-    m_nGrabRequest = 0;
+    // served from the next frame it reads. A request already made stays.
 }
 
 void CCapStuffp::MakeOptionMenu(std::vector<std::string>& pages) { pages = m_pImpl->pages; }

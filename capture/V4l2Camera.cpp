@@ -163,8 +163,10 @@ ReadResult V4l2Camera::Read(Frame& frame) {
     bool converted = false;
     if (buffer.index < m_buffers.size() && !(buffer.flags & V4L2_BUF_FLAG_ERROR)) {
         const Buffer& mapped = m_buffers[buffer.index];
-        converted = ToBottomUpBgr(m_pixelFormat, static_cast<const std::uint8_t*>(mapped.start),
-                                  std::min<std::size_t>(buffer.bytesused, mapped.length), m_size.width,
+        // Some drivers leave bytesused at 0 for formats of a fixed size.
+        const std::size_t used = buffer.bytesused ? std::min<std::size_t>(buffer.bytesused, mapped.length)
+                                                  : mapped.length;
+        converted = ToBottomUpBgr(m_pixelFormat, static_cast<const std::uint8_t*>(mapped.start), used, m_size.width,
                                   m_size.height, m_stride, frame.bgr);
     }
     if (Ioctl(VIDIOC_QBUF, &buffer) < 0 && errno == ENODEV) return ReadResult::Lost;
