@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "SyntheticPicture.h"
@@ -57,16 +58,18 @@ Frames& FramesFor(const benchmark::State& state) {
     return state.range(0) == 0 ? small : large;
 }
 
-std::uint64_t PlainSum(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]);
+// The loop as one writes it plainly; the sum fits 32 bits for frames up to
+// 16 million bytes.
+std::uint32_t PlainSum(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint32_t>(std::abs(a[i] - b[i]));
     return sum;
 }
 
-__attribute__((optimize("O3"))) std::uint64_t PlainSumO3(const std::uint8_t* a, const std::uint8_t* b,
+__attribute__((optimize("O3"))) std::uint32_t PlainSumO3(const std::uint8_t* a, const std::uint8_t* b,
                                                          std::size_t n) {
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]);
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint32_t>(std::abs(a[i] - b[i]));
     return sum;
 }
 
