@@ -2,7 +2,10 @@
 
 #include <mutex>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWindow>
 #include <QWidget>
 
 #include "platform/core/Controls.h"
@@ -33,6 +36,30 @@ void RegisterMenuClass() {
 
 }  // namespace
 
+// Sends the key events aimed at the program's other windows to the menu
+// window instead, where they become WM_KEYDOWN and WM_CHAR.
+class CSkinPopupWnd::KeyRedirect : public QObject {
+public:
+    explicit KeyRedirect(QWidget* menu) : m_menu(menu) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_menu || watched == m_menu || watched == m_menu->windowHandle()) return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // No shortcut of the window with the focus fires either.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: QCoreApplication::sendEvent(m_menu, event); return true;
+        default: return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> m_menu;
+};
+
 CSkinPopupWnd::CSkinPopupWnd(Procedure procedure) : m_procedure(std::move(procedure)) {}
 
 CSkinPopupWnd::~CSkinPopupWnd() {
@@ -52,15 +79,23 @@ bool CSkinPopupWnd::Open(const platform::RECT& rect) {
     OwnWidget();
     widget->show();
     SetCapture();
-    widget->grabKeyboard();
+    // The keys typed while the menu is open are its own, though another
+    // window keeps the focus (a keyboard grab would take the focus away).
+    if (!m_keys) m_keys = std::make_unique<KeyRedirect>(widget);
+    qApp->installEventFilter(m_keys.get());
     return true;
 }
 
 void CSkinPopupWnd::ReleaseInput() {
-    QWidget* widget = Widget();
-    if (!widget) return;
+    GiveBackKeys();
+    if (!Widget()) return;
     if (GetCapture() == GetSafeHwnd()) ReleaseCapture();
-    if (QWidget::keyboardGrabber() == widget) widget->releaseKeyboard();
+}
+
+void CSkinPopupWnd::GiveBackKeys() {
+    // The filter object stays until this one goes: the key that closed the
+    // menu may still be on its way through it.
+    if (m_keys && qApp) qApp->removeEventFilter(m_keys.get());
 }
 
 bool CSkinPopupWnd::LeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
@@ -73,6 +108,7 @@ platform::LRESULT CSkinPopupWnd::WindowProc(platform::UINT message, platform::WP
 }
 
 void CSkinPopupWnd::OnWidgetDestroyed() {
+    GiveBackKeys();
     platform::LRESULT result = 0;
     if (m_procedure) m_procedure(platform::WM_DESTROY, 0, 0, result);
 }

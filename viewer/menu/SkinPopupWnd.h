@@ -1,10 +1,12 @@
 #pragma once
 // The popup window a CSkinPopupMenu runs in: a frameless tool window of the
 // class "fpmMenuClass" that never takes the focus from the window it opens
-// over, holds the mouse (and the keyboard, so that a typed character reaches
-// it) while it is open, and hands every message to the menu's procedure.
+// over, holds the mouse and takes every key typed in the program while it is
+// open (so a typed character reaches it), and hands every message to the
+// menu's procedure.
 // User-interface thread only.
 #include <functional>
+#include <memory>
 
 #include "platform/core/Window.h"
 
@@ -20,10 +22,10 @@ public:
     ~CSkinPopupWnd() override;
 
     // Makes the window at the screen rectangle, shows it without activating
-    // it and takes the mouse and the keyboard. False when it cannot be made
+    // it and takes the mouse and the program's keys. False when it cannot be made
     // or this object already has a window.
     bool Open(const platform::RECT& rect);
-    // Gives back the mouse and the keyboard if this window holds them.
+    // Gives back the mouse (if this window holds it) and the keys.
     void ReleaseInput();
 
     // Whether the mouse's left or right button is held down now.
@@ -37,5 +39,9 @@ protected:
     void OnWidgetDestroyed() override;
 
 private:
+    class KeyRedirect;
+    void GiveBackKeys();
+
     Procedure m_procedure;
+    std::unique_ptr<KeyRedirect> m_keys;  // while open: the program's keys come here
 };

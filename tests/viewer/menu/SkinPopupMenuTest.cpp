@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -133,6 +134,27 @@ TEST_F(PopupMenuRun, TypedCharacterChoosesByAmpersand) {
     });
     EXPECT_TRUE(openAfterG);
     EXPECT_EQ(run.chosen, 0);
+}
+
+// The window with the focus keeps it, but what is typed goes to the menu.
+TEST_F(PopupMenuRun, KeysTypedInAnotherWindowReachTheMenu) {
+    struct KeyCounter : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+    } owner;
+    owner.resize(50, 50);
+    owner.show();
+    bool openAfterEscape = false;
+    const RunResult run = ShowAndDo(menu, 100, 100, [&] {
+        QTest::keyClick(&owner, Qt::Key_Escape);
+        openAfterEscape = IsOpen();
+        QTest::keyClick(&owner, Qt::Key_S, Qt::ShiftModifier);
+    });
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(run.chosen, kSave);
+    EXPECT_EQ(owner.keys, 0);
+    QTest::keyClick(&owner, Qt::Key_A);  // given back once the menu is closed
+    EXPECT_EQ(owner.keys, 1);
 }
 
 TEST_F(PopupMenuRun, HotRowFollowsTheMouse) {
