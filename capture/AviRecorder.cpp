@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t kMaxQueuedFrames = 60;
 constexpr std::size_t kMaxQueuedSoundBlocks = 500;
 constexpr int kQuality = 3;  // MJPEG quantiser: 2 best .. 31 worst
+constexpr double kMaxRepeatSeconds = 10;
 
 struct FormatCloser {
     void operator()(AVFormatContext* context) const {
@@ -56,6 +57,7 @@ struct AviRecorder::Codecs {
     std::unique_ptr<AVFrame, FrameCloser> picture;
     std::unique_ptr<AVFrame, FrameCloser> samples;
     std::unique_ptr<AVPacket, PacketCloser> packet;
+    std::unique_ptr<AVPacket, PacketCloser> lastVideo;  // the last picture written, for repeats
     AVStream* videoStream = nullptr;
     AVStream* soundStream = nullptr;
     int width = 0;
@@ -73,19 +75,42 @@ struct AviRecorder::Codecs {
             const int result = avcodec_receive_packet(codec, packet.get());
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
             if (result < 0) return false;
-            av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format.get(), packet.get()) < 0) return false;
+            if (stream == videoStream) {
+                lastVideo.reset(av_packet_clone(packet.get()));
+                if (!lastVideo) return false;
+            }
+            if (!Write(codec, stream, packet.get())) return false;
         }
     }
 
+    bool Write(AVCodecContext* codec, AVStream* stream, AVPacket* out) {
+        av_packet_rescale_ts(out, codec->time_base, stream->time_base);
+        out->stream_index = stream->index;
+        return av_interleaved_write_frame(format.get(), out) >= 0;
+    }
+
+    // Frames the camera missed repeat the last picture: every MJPEG packet
+    // stands alone, so a copy of the last one is a whole frame. Gaps longer
+    // than kMaxRepeatSeconds are left as gaps.
+    bool FillGap(std::int64_t upTo) {
+        if (!lastVideo || upTo - lastPts - 1 > static_cast<std::int64_t>(fps * kMaxRepeatSeconds)) return true;
+        for (std::int64_t pts = lastPts + 1; pts < upTo; ++pts) {
+            std::unique_ptr<AVPacket, PacketCloser> copy(av_packet_clone(lastVideo.get()));
+            if (!copy) return false;
+            copy->pts = copy->dts = pts;
+            copy->duration = 1;
+            if (!Write(video.get(), videoStream, copy.get())) return false;
+        }
+        return true;
+    }
+
     bool WriteVideo(const Frame& frame) {
-        if (frame.width != width || frame.height != height) return true;
         // The picture's place in time follows the clock, so dropped or slow
         // frames keep the film's length right.
         if (firstUs < 0) firstUs = frame.timeUs;
         std::int64_t pts = std::llround(static_cast<double>(frame.timeUs - firstUs) * fps / 1e6);
         pts = std::max(pts, lastPts + 1);
+        if (!FillGap(pts)) return false;
         lastPts = pts;
         if (av_frame_make_writable(picture.get()) < 0) return false;
         // Bottom-up rows: start at the last row and walk backwards.
@@ -203,6 +228,7 @@ void AviRecorder::PushVideo(FramePtr frame) {
     {
         std::lock_guard lock(m_mutex);
         if (!m_codecs || m_stop || m_video.size() >= kMaxQueuedFrames) return;
+        if (!frame || frame->width != m_codecs->width || frame->height != m_codecs->height) return;
         m_video.push_back(std::move(frame));
     }
     m_wake.notify_one();

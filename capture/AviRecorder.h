@@ -29,8 +29,9 @@ public:
     // User-interface thread.
     bool Open(const std::string& path, int width, int height, double fps, bool sound);
     // Queue a frame / a block of samples; any thread. Frames of another size
-    // are ignored; when the writer falls behind, frames are dropped (the file
-    // repeats the previous picture) rather than held without bound.
+    // are ignored. A frame's time decides its frame number; frames missing
+    // in between (the camera was late, or the writer fell behind and dropped
+    // some rather than hold them without bound) repeat the previous picture.
     void PushVideo(FramePtr frame);
     void PushSound(std::vector<std::int16_t> samples);
     // Writes what is queued, flushes the encoders, writes the index and
@@ -38,7 +39,7 @@ public:
     void Finish();
 
     const std::string& Error() const { return m_error; }
-    // Video frames written so far (empty frames for gaps not counted).
+    // Frames encoded so far (repeats not counted).
     std::int64_t FramesWritten() const;
 
 private:
