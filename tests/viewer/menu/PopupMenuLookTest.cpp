@@ -2,7 +2,8 @@
 // the raised box and the icon of a hot row, hot and grey colours. With
 // KIVO_SCREENSHOT_DIR set, the viewer's mode menu is also saved as
 // popup-menu.png there (with the viewer's own check strip when the built
-// KivoView pack is found through KIVO_BIN_DIR).
+// KivoView pack is found through KIVO_BIN_DIR; a screen capture when run on
+// an X display).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include "PopupMenuDriver.h"
 #include "platform/core/WindowRegistry.h"
@@ -156,9 +160,26 @@ TEST(PopupMenuLook, ViewerModeMenuScreenshot) {
     menu.AddItem(CSkinPopupMenu::kDisabled, "영상압축(MPEG)", 5, -1);
     menu.AddItem(CSkinPopupMenu::kSeparator, "", 0, -1);
     menu.AddItem(0, "감시카메라감도", 6, -1);
-    const QImage image = RenderOpen(menu, 0);
+    // On a real display the screen itself is captured, with the menu over a
+    // window of the program, as a person sees it.
+    QWidget owner;
+    owner.setStyleSheet("background: #2b2b2b");
+    owner.setGeometry(40, 40, 300, 220);
+    owner.show();
+    QImage image;
+    ShowAndDo(menu, 60, 60, [&] {
+        QWidget* widget = platform::WidgetForHandle(menu.GetSafeHwnd());
+        Send(menu, platform::WM_MOUSEMOVE, RowPoint(menu, 0));
+        if (QGuiApplication::platformName() == "xcb" && QTest::qWaitForWindowExposed(widget)) {
+            QTest::qWait(200);  // the server paints what it was sent
+            image = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, widget->width() + 60, widget->height() + 40).toImage();
+        } else {
+            image = widget->grab().toImage();
+        }
+        Send(menu, platform::WM_LBUTTONDOWN, platform::MAKELPARAM(-1, -1));
+    });
     ASSERT_FALSE(image.isNull());
     QDir().mkpath(QString::fromUtf8(dir));
-    EXPECT_TRUE(image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+    EXPECT_TRUE(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                     .save(QString::fromUtf8(dir) + "/popup-menu.png"));
 }
