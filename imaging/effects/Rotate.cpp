@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <utility>
 
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
+#include "imaging/effects/RowKernels.h"
+#include "imaging/effects/SpareMemory.h"
 
 namespace imaging::effects {
 
@@ -32,32 +35,52 @@ FillBytes FillFor(const Pixels& p, std::uint32_t colorref) {
 
 int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+template <int kBytes>
+void FillSpan(std::uint8_t* row, int from, int to, const FillBytes& fill) {
+    for (int x = from; x < to; ++x) {
+        for (int c = 0; c < kBytes; ++c) row[kBytes * x + c] = fill[c];
+    }
+}
+
 // A quarter turn (1 clockwise, 3 anticlockwise) into `out`, the turned
-// picture placed with its top-left corner at (left, top) of `out`.
+// picture placed with its top-left corner at (left, top) of `out`. Every byte
+// of `out` but the row padding is written.
 template <int kBytes>
 void TurnQuarter(const Pixels& in, Pixels& out, int quarters, int left, int top, const FillBytes& fill) {
-    constexpr int kBlock = 32;  // tiles keep the column-wise reads of the source in cache
-    const int turnedWidth = in.height;
-    const int turnedHeight = in.width;
+    // Tiles keep the column-wise reads of the source in cache.
+    constexpr int kBlock = 64;
+    const int xBegin = std::clamp(left, 0, out.width);
+    const int xEnd = std::clamp(left + in.height, 0, out.width);
+    const int yBegin = std::clamp(top, 0, out.height);
+    const int yEnd = std::clamp(top + in.width, 0, out.height);
+    // Moving one pixel right in `out` moves one source row up (clockwise)
+    // or down.
+    const auto stride = static_cast<std::ptrdiff_t>(in.stride);
+    const std::ptrdiff_t step = quarters == 1 ? -stride : stride;
+    const std::uint8_t* source = in.data.data();
     ForEachBand(out.height, detail::PixelCount(out), [&](int first, int end) {
-        for (int blockY = first; blockY < end; blockY += kBlock) {
-            const int blockEndY = std::min(end, blockY + kBlock);
-            for (int blockX = 0; blockX < out.width; blockX += kBlock) {
-                const int blockEndX = std::min(out.width, blockX + kBlock);
+        for (int y = first; y < end; ++y) {
+            if (y < yBegin || y >= yEnd) {
+                FillSpan<kBytes>(out.Row(y), 0, out.width, fill);
+            } else {
+                FillSpan<kBytes>(out.Row(y), 0, xBegin, fill);
+                FillSpan<kBytes>(out.Row(y), xEnd, out.width, fill);
+            }
+        }
+        const int coveredEnd = std::min(end, yEnd);
+        for (int blockY = std::max(first, yBegin); blockY < coveredEnd; blockY += kBlock) {
+            const int blockEndY = std::min(coveredEnd, blockY + kBlock);
+            for (int blockX = xBegin; blockX < xEnd; blockX += kBlock) {
+                const int blockEndX = std::min(xEnd, blockX + kBlock);
                 for (int y = blockY; y < blockEndY; ++y) {
-                    std::uint8_t* row = out.Row(y);
                     const int ty = y - top;
-                    for (int x = blockX; x < blockEndX; ++x) {
-                        const int tx = x - left;
-                        std::uint8_t* px = row + kBytes * x;
-                        if (tx < 0 || ty < 0 || tx >= turnedWidth || ty >= turnedHeight) {
-                            for (int c = 0; c < kBytes; ++c) px[c] = fill[c];
-                            continue;
-                        }
-                        const int sx = quarters == 1 ? ty : in.width - 1 - ty;
-                        const int sy = quarters == 1 ? in.height - 1 - tx : tx;
-                        const std::uint8_t* src = in.Row(sy) + kBytes * sx;
-                        for (int c = 0; c < kBytes; ++c) px[c] = src[c];
+                    const int tx = blockX - left;
+                    const int sx = quarters == 1 ? ty : in.width - 1 - ty;
+                    const int sy = quarters == 1 ? in.height - 1 - tx : tx;
+                    std::ptrdiff_t at = sy * stride + kBytes * sx;
+                    std::uint8_t* px = out.Row(y) + kBytes * blockX;
+                    for (int x = blockX; x < blockEndX; ++x, px += kBytes, at += step) {
+                        for (int c = 0; c < kBytes; ++c) px[c] = source[at + c];
                     }
                 }
             }
@@ -65,17 +88,43 @@ void TurnQuarter(const Pixels& in, Pixels& out, int quarters, int left, int top,
     });
 }
 
+// Puts the replaced picture's memory aside for the next turn.
+void ReplaceKeepingMemory(Pixels& p, Pixels&& turned) {
+    std::swap(p, turned);
+    detail::KeepSpareBlock(std::move(turned.data));
+}
+
+// A half turn in place: each row and its mirror row are reversed and swapped
+// while both are in cache, one pass over the picture.
+bool HalfTurn(Pixels& p) {
+    const int height = p.height;
+    const int width = p.width;
+    const int bytes = p.BytesPerPixel();
+    const int rowBytes = detail::RowBytes(p);
+    ForEachBand((height + 1) / 2, detail::PixelCount(p), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::uint8_t* upper = p.Row(y);
+            std::uint8_t* lower = p.Row(height - 1 - y);
+            detail::ReverseRow(upper, width, bytes);
+            if (lower == upper) continue;  // the middle row of an odd height
+            detail::ReverseRow(lower, width, bytes);
+            std::swap_ranges(upper, upper + rowBytes, lower);
+        }
+    });
+    return true;
+}
+
 bool TurnQuarters(Pixels& p, int quarters, bool resize, const FillBytes& fill) {
-    if (quarters == 2) return Reverse(p) && Flip(p);
+    if (quarters == 2) return HalfTurn(p);
     const int width = resize ? p.height : p.width;
     const int height = resize ? p.width : p.height;
-    Pixels out = Pixels::Make(width, height, p.bitsPerPixel);
+    Pixels out = detail::MakeUnsetPicture(width, height, p.bitsPerPixel);
     if (out.IsEmpty()) return false;
     const int left = FloorHalf(width - p.height);
     const int top = FloorHalf(height - p.width);
     if (p.bitsPerPixel == 8) TurnQuarter<1>(p, out, quarters, left, top, fill);
     else TurnQuarter<3>(p, out, quarters, left, top, fill);
-    p = std::move(out);
+    ReplaceKeepingMemory(p, std::move(out));
     return true;
 }
 
@@ -85,42 +134,76 @@ constexpr int kFractionBits = 32;
 constexpr double kOne = 4294967296.0;
 
 struct Sampler {
-    std::int64_t x;   // source position of the current pixel's centre
+    std::int64_t x;   // source position of the row's first pixel centre
     std::int64_t y;
     std::int64_t dx;  // change per pixel to the right
     std::int64_t dy;
 };
 
+// Bilinear sample at source position (x, y) in 32.32 fixed point; kClamp
+// repeats the edge pixels for positions within half a pixel of the border.
+template <int kBytes, bool kClamp>
+void SamplePixel(const Pixels& in, std::int64_t x, std::int64_t y, std::uint8_t* __restrict px) {
+    const auto x0 = static_cast<int>(x >> kFractionBits);  // floor, may be -1 when clamping
+    const auto y0 = static_cast<int>(y >> kFractionBits);
+    const auto fx = static_cast<int>((x >> (kFractionBits - 8)) & 0xFF);
+    const auto fy = static_cast<int>((y >> (kFractionBits - 8)) & 0xFF);
+    int left = x0 * kBytes;
+    int right = left + kBytes;
+    const std::uint8_t* upper = nullptr;
+    const std::uint8_t* lower = nullptr;
+    if constexpr (kClamp) {
+        left = std::max(x0, 0) * kBytes;
+        right = std::min(x0 + 1, in.width - 1) * kBytes;
+        upper = in.Row(std::max(y0, 0));
+        lower = in.Row(std::min(y0 + 1, in.height - 1));
+    } else {
+        upper = in.Row(y0);
+        lower = upper + in.stride;
+    }
+    for (int c = 0; c < kBytes; ++c) {
+        // Across first, then down: the same sum as the four corner weights.
+        const int top = upper[left + c] * (256 - fx) + upper[right + c] * fx;
+        const int bottom = lower[left + c] * (256 - fx) + lower[right + c] * fx;
+        px[c] = static_cast<std::uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
+    }
+}
+
+// One row of the turned picture. The points of a row lie on a line, so those
+// inside the source form one span, and those far enough inside to need no
+// clamping another within it: the spans are found first and each is done
+// without per-pixel tests.
 template <int kBytes>
 void SampleRow(const Pixels& in, std::uint8_t* __restrict out, int count, Sampler s, const FillBytes& fill) {
     const std::int64_t half = std::int64_t{1} << (kFractionBits - 1);
     const auto limitX = static_cast<std::uint64_t>(in.width) << kFractionBits;
     const auto limitY = static_cast<std::uint64_t>(in.height) << kFractionBits;
-    for (int i = 0; i < count; ++i, s.x += s.dx, s.y += s.dy) {
-        std::uint8_t* px = out + kBytes * i;
-        // Inside when the point lies within the source's pixel squares,
-        // i.e. -0.5 <= position < size - 0.5.
-        if (static_cast<std::uint64_t>(s.x + half) >= limitX || static_cast<std::uint64_t>(s.y + half) >= limitY) {
-            for (int c = 0; c < kBytes; ++c) px[c] = fill[c];
-            continue;
-        }
-        const auto x0 = static_cast<int>(s.x >> kFractionBits);  // floor, may be -1
-        const auto y0 = static_cast<int>(s.y >> kFractionBits);
-        const auto fx = static_cast<int>((s.x >> (kFractionBits - 8)) & 0xFF);
-        const auto fy = static_cast<int>((s.y >> (kFractionBits - 8)) & 0xFF);
-        const int left = std::max(x0, 0) * kBytes;
-        const int right = std::min(x0 + 1, in.width - 1) * kBytes;
-        const std::uint8_t* upper = in.Row(std::max(y0, 0));
-        const std::uint8_t* lower = in.Row(std::min(y0 + 1, in.height - 1));
-        const int w00 = (256 - fx) * (256 - fy);
-        const int w01 = fx * (256 - fy);
-        const int w10 = (256 - fx) * fy;
-        const int w11 = fx * fy;
-        for (int c = 0; c < kBytes; ++c) {
-            const int sum = upper[left + c] * w00 + upper[right + c] * w01 + lower[left + c] * w10 + lower[right + c] * w11;
-            px[c] = static_cast<std::uint8_t>((sum + 32768) >> 16);
-        }
-    }
+    const auto innerX = static_cast<std::uint64_t>(in.width - 1) << kFractionBits;
+    const auto innerY = static_cast<std::uint64_t>(in.height - 1) << kFractionBits;
+    const auto xAt = [&s](int i) { return s.x + i * s.dx; };
+    const auto yAt = [&s](int i) { return s.y + i * s.dy; };
+    // Inside: -0.5 <= position < size - 0.5. Inner: 0 <= position < size - 1,
+    // where the pixel and its right and lower neighbours all exist.
+    const auto inside = [&](int i) {
+        return static_cast<std::uint64_t>(xAt(i) + half) < limitX && static_cast<std::uint64_t>(yAt(i) + half) < limitY;
+    };
+    const auto inner = [&](int i) {
+        return static_cast<std::uint64_t>(xAt(i)) < innerX && static_cast<std::uint64_t>(yAt(i)) < innerY;
+    };
+    int begin = 0;
+    while (begin < count && !inside(begin)) ++begin;
+    int end = count;
+    while (end > begin && !inside(end - 1)) --end;
+    int innerBegin = begin;
+    while (innerBegin < end && !inner(innerBegin)) ++innerBegin;
+    int innerEnd = end;
+    while (innerEnd > innerBegin && !inner(innerEnd - 1)) --innerEnd;
+
+    FillSpan<kBytes>(out, 0, begin, fill);
+    for (int i = begin; i < innerBegin; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
+    for (int i = innerBegin; i < innerEnd; ++i) SamplePixel<kBytes, false>(in, xAt(i), yAt(i), out + kBytes * i);
+    for (int i = innerEnd; i < end; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
+    FillSpan<kBytes>(out, end, count, fill);
 }
 
 bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
@@ -138,7 +221,7 @@ bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
         width = static_cast<int>(std::ceil(boxWidth - 1e-6));
         height = static_cast<int>(std::ceil(boxHeight - 1e-6));
     }
-    Pixels out = Pixels::Make(width, height, p.bitsPerPixel);
+    Pixels out = detail::MakeUnsetPicture(width, height, p.bitsPerPixel);
     if (out.IsEmpty()) return false;
     // A new pixel's centre (X, Y), taken from the new picture's centre, comes
     // from the source point (X cos + Y sin, -X sin + Y cos) from its centre.
@@ -155,7 +238,7 @@ bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
             else SampleRow<3>(p, out.Row(y), width, s, fill);
         }
     });
-    p = std::move(out);
+    ReplaceKeepingMemory(p, std::move(out));
     return true;
 }
 

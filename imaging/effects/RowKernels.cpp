@@ -2,6 +2,10 @@
 
 #include "imaging/effects/PixelRows.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
 namespace imaging::effects::detail {
 
 KIVO_ROW_KERNEL void LumaRow(const std::uint8_t* __restrict bgr, std::uint8_t* __restrict grey, int width) {
@@ -14,6 +18,82 @@ KIVO_ROW_KERNEL void SpreadRow(const std::uint8_t* __restrict levels, std::uint8
         bgr[3 * x + 1] = levels[x];
         bgr[3 * x + 2] = levels[x];
     }
+}
+
+}  // namespace imaging::effects::detail
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KIVO_REVERSE_SHUFFLES 1
+#endif
+
+namespace imaging::effects::detail {
+
+namespace {
+
+void ReverseBytes(std::uint8_t* left, std::uint8_t* right) {  // [left, right)
+    std::reverse(left, right);
+}
+
+void ReversePixels3(std::uint8_t* left, std::uint8_t* right) {  // [left, right), whole pixels
+    for (right -= 3; left < right; left += 3, right -= 3) {
+        std::swap_ranges(left, left + 3, right);
+    }
+}
+
+#if KIVO_REVERSE_SHUFFLES
+// Both ends of the row move inward 16 bytes (one byte) or 15 bytes (five
+// pixels) a step: the chunk from each end is shuffled into reverse order and
+// stored at the other end. A three-byte step stores 16 bytes of which the
+// 16th belongs to the middle still to be done; it is put back from the load.
+[[gnu::target("ssse3")]] void ReverseRowShuffled(std::uint8_t* row, int width, int bytesPerPixel) {
+    std::uint8_t* left = row;
+    std::uint8_t* right = row + static_cast<std::ptrdiff_t>(width) * bytesPerPixel;  // one past the end
+    if (bytesPerPixel == 1) {
+        const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+        for (; right - left >= 32; left += 16, right -= 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right - 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(left), _mm_shuffle_epi8(b, reverse));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(right - 16), _mm_shuffle_epi8(a, reverse));
+        }
+        ReverseBytes(left, right);
+        return;
+    }
+    // a holds [left, left + 16): five pixels and the middle's first byte.
+    // b holds [right - 16, right): the middle's last byte and five pixels.
+    const __m128i fromRightChunk =  // b's pixels 4..0 into bytes 0..14; byte 15 zero
+        _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -128);
+    const __m128i fromLeftChunk =  // a's pixels 4..0 into bytes 1..15; byte 0 zero
+        _mm_setr_epi8(-128, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
+    const __m128i lastByte = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1);
+    const __m128i firstByte = _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (; right - left >= 32; left += 15, right -= 15) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right - 16));
+        const __m128i toLeft = _mm_or_si128(_mm_shuffle_epi8(b, fromRightChunk), _mm_and_si128(a, lastByte));
+        const __m128i toRight = _mm_or_si128(_mm_shuffle_epi8(a, fromLeftChunk), _mm_and_si128(b, firstByte));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(left), toLeft);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(right - 16), toRight);
+    }
+    ReversePixels3(left, right);
+}
+
+const bool kHasShuffles = __builtin_cpu_supports("ssse3");
+#endif
+
+}  // namespace
+
+void ReverseRow(std::uint8_t* row, int width, int bytesPerPixel) {
+#if KIVO_REVERSE_SHUFFLES
+    if (kHasShuffles) {
+        ReverseRowShuffled(row, width, bytesPerPixel);
+        return;
+    }
+#endif
+    std::uint8_t* end = row + static_cast<std::ptrdiff_t>(width) * bytesPerPixel;
+    if (bytesPerPixel == 1) ReverseBytes(row, end);
+    else ReversePixels3(row, end);
 }
 
 }  // namespace imaging::effects::detail

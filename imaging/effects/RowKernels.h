@@ -19,3 +19,12 @@ void LumaRow(const std::uint8_t* bgr, std::uint8_t* grey, int width);
 void SpreadRow(const std::uint8_t* levels, std::uint8_t* bgr, int width);
 
 }  // namespace imaging::effects::detail
+
+namespace imaging::effects::detail {
+
+// Reverses the order of the `width` pixels of a row in place, each pixel
+// keeping its byte order; bytesPerPixel is 1 or 3. Uses byte shuffles where
+// the processor has them (SSSE3).
+void ReverseRow(std::uint8_t* row, int width, int bytesPerPixel);
+
+}  // namespace imaging::effects::detail
