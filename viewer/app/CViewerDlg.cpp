@@ -1,0 +1,317 @@
+#include "viewer/app/CViewerDlg.h"
+
+#include <QApplication>
+
+#include "platform/core/DeviceContext.h"
+#include "platform/shell/Shell.h"
+#include "resources/skins/KivoViewIds.h"
+#include "resources/skins/KvResIds.h"
+#include "toolkit/BitmapToRegion.h"
+#include "toolkit/InstallFolders.h"
+#include "toolkit/KivoMessages.h"
+#include "viewer/app/ViewerTemplates.h"
+#include "viewer/surveillance/Surveillance.h"
+
+using namespace platform;
+using namespace viewer;
+
+namespace {
+
+struct ButtonSpec {
+    int id;
+    const char* tip;
+    POINT at;
+    int normal, hover, pressed, disabled;
+    bool shaped;
+};
+
+constexpr UINT WM_HELP = 0x0053;
+constexpr UINT WM_QUERYDRAGICON = 0x0037;
+constexpr COLORREF kSelectionColour = RGB(255, 0, 0);
+constexpr RECT kStatusRect{318, 45, 318 + 55, 45 + 10};
+constexpr int kStatusLooks[] = {7162, 7163, 7164, 7165};
+
+// The sixteen buttons: id, tip, client position, looks (0: none), shaped click area.
+constexpr ButtonSpec kButtonSpecs[] = {
+    {IDC_CLOSE, "닫기", {351, 7}, 7012, 7013, 7014, 0, true},
+    {IDC_MINIMISE, "최소화", {323, 7}, 7101, 7102, 7103, 0, true},
+    {IDC_ALBUM_MENU, "", {15, 41}, 7146, 7152, 7153, 0, false},
+    {IDC_MODE_MENU, "", {48, 41}, 7168, 7169, 7170, 0, false},
+    {IDC_DEVICE_MENU, "", {90, 41}, 7145, 7150, 7151, 0, true},
+    {IDC_OPTIONS_MENU, "", {138, 41}, 7148, 7156, 7157, 0, true},
+    {IDC_HELP_MENU, "", {188, 41}, 7147, 7154, 7155, 0, true},
+    {IDC_AUDIO, "Audio Capture", {298, 42}, 7173, 7174, 7174, 7173, false},
+    {IDC_RESOLUTION_MENU, "", {293, 66}, 7065, 7066, 7067, 0, true},
+    {IDC_LIVE, "동영상 보기", {19, 73}, 7026, 7025, 7026, 7024, false},
+    {IDC_RECORD, "녹화", {61, 73}, 7028, 7029, 7030, 7028, false},
+    {IDC_STILL, "사진", {103, 73}, 7032, 7033, 7034, 7032, false},
+    {IDC_SURVEILLANCE, "감시 카메라", {145, 73}, 7016, 7017, 7018, 7016, false},
+    {IDC_MPEG, "Mpeg 압축", {187, 73}, 7020, 7021, 7022, 7020, false},
+    {IDC_PREVIEW_SWITCH, "", {242, 93}, 7171, 7175, 7175, 0, false},
+    {IDC_EDITOR, "", {242, 108}, 7171, 7175, 7175, 0, false},
+};
+static_assert(std::size(kButtonSpecs) == 16);
+
+int IndexOf(int id) {
+    for (std::size_t i = 0; i < std::size(kButtonSpecs); ++i)
+        if (kButtonSpecs[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+CViewerDlg::CViewerDlg(const ResourcePack* skin, const ResourcePack* own, ViewerSettings settings)
+    : CSkinDialog(kViewerTemplate),
+      m_pSkin(skin),
+      m_pOwn(own),
+      m_settings(std::move(settings)),
+      m_looks(skin),
+      m_ownLooks(own),
+      m_pCapture(std::make_unique<CCapStuffp>()),
+      m_frame(CCapStuffp::kMaxFrameBytes),
+      m_strLastRecording(GetMovieFolder() + "/Capture.avi") {
+    m_pCapture->SetSettings(m_settings.capture);
+}
+
+CViewerDlg::~CViewerDlg() {
+    m_pSplash.reset();
+    m_pAlbum.reset();
+    m_pSurveillance.reset();
+    m_pCapture->SnapShotDestroy();
+    m_pCapture.reset();
+    m_pPreview.reset();
+    DestroyWindow();
+}
+
+std::string CViewerDlg::HelpTopicPath() { return GetHelpFolder() + "/KivoHelp/화면설명.htm"; }
+
+CSkinButton* CViewerDlg::Button(int id) {
+    const int index = IndexOf(id);
+    return index < 0 ? nullptr : &m_buttons[static_cast<std::size_t>(index)];
+}
+
+int CViewerDlg::ShownLook(int id) {
+    if (id == IDC_STATUS) return m_looks.IdOf(m_status.GetBitmap());
+    CSkinButton* button = Button(id);
+    return button && button->Widget() ? m_looks.IdOf(button->GetBitmap()) : 0;
+}
+
+int CViewerDlg::NormalLook(int id) const {
+    const int index = IndexOf(id);
+    return index < 0 ? 0 : m_normalLooks[static_cast<std::size_t>(index)];
+}
+
+int CViewerDlg::HoverLookOf(int id) {
+    const int index = IndexOf(id);
+    return index < 0 ? 0 : kButtonSpecs[static_cast<std::size_t>(index)].hover;
+}
+
+bool CViewerDlg::OnInitDialog() {
+    if (m_pOwn) {
+        // The window icon (big and small) comes from the viewer's own pack.
+        if (HBITMAP icon = m_ownLooks.Get(kivo::skin::kivoview::IDI_VIEWER_PROGRAM))
+            if (Widget()) Widget()->setWindowIcon(QIcon(QPixmap::fromImage(icon->Image())));
+    }
+    m_pSplash = std::make_unique<CSplashDlg>(m_pSkin);
+    if (m_pSplash->Create(this)) m_pSplash->ShowWindow(SW_SHOW);
+    SetUpMenus();
+    SetWindowText(kViewerCaption);
+    SetUpButtons();
+    ApplyWindowShape();
+    // Layout: the buttons were placed by SetUpButtons; the album places its views and bar.
+    m_pAlbum = std::make_unique<CViewerAlbum>(*this, m_pSkin);
+    m_pAlbum->Layout();
+    m_pPreview = std::make_unique<CPreviewWnd>(this);
+    m_pPreview->Create(this);
+    m_pSurveillance = std::make_unique<CSurveillance>(m_pSkin);
+    m_pSurveillance->LoadFont();
+    PostMessage(WM_VIEWER_START, 0, 0);
+    return true;
+}
+
+void CViewerDlg::SetUpButtons() {
+    for (std::size_t i = 0; i < std::size(kButtonSpecs); ++i) {
+        const ButtonSpec& spec = kButtonSpecs[i];
+        CSkinButton& button = m_buttons[i];
+        m_normalLooks[i] = spec.normal;
+        if (!button.SubclassDlgItem(spec.id, this)) continue;
+        HBITMAP normal = m_looks.Get(spec.normal);
+        const std::unique_ptr<Region> shape =
+            spec.shaped ? BitmapToRegion(normal, kSkinKeyColor, kSkinKeyTolerance) : nullptr;
+        const Region* clickable = shape && !shape->IsEmpty() ? shape.get() : nullptr;
+        button.Init(normal, m_looks.Get(spec.hover), m_looks.Get(spec.pressed),
+                    spec.disabled ? m_looks.Get(spec.disabled) : nullptr, 0, clickable, this, spec.id);
+        if (spec.tip[0] != '\0') button.SetToolTipText(spec.tip);
+        const RECT size = button.GetClientRect();
+        button.MoveWindow(spec.at.x, spec.at.y, size.Width(), size.Height());
+    }
+    for (int look : kStatusLooks) m_looks.Get(look);
+    m_looks.Get(kivo::skin::kvres::IDB_AUDIO_OFF);
+    m_looks.Get(kivo::skin::kvres::IDB_AUDIO_ON);
+    if (m_status.SubclassDlgItem(IDC_STATUS, this)) {
+        m_status.MoveWindow(kStatusRect);
+        ShowStatus(kStatusLooks[0]);
+    }
+}
+
+void CViewerDlg::ApplyWindowShape() {
+    SetSkin(m_pSkin ? m_pSkin->LoadBitmap(kivo::skin::kvres::IDB_VIEWER_BACKGROUND) : nullptr,
+            SkinShape::CaptionedBitmapSize);
+    // The main window moves itself (the home-page corner must not start a move).
+    SetDragByBody(false);
+}
+
+bool CViewerDlg::PreTranslateMessage(MSG& msg) {
+    if (m_pAlbum) m_pAlbum->PreTranslateMessage(msg);
+    if (msg.message == WM_KEYDOWN) {
+        if (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) return true;
+        if (msg.wParam == VK_F1) {
+            SendMessage(WM_HELP, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+LRESULT CViewerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_PAINT:
+        if (wParam) OnPaint(*reinterpret_cast<DeviceContext*>(wParam));
+        return CSkinDialog::WindowProc(message, wParam, lParam);
+    case WM_QUERYDRAGICON: return 0;
+    case WM_LBUTTONDOWN: OnLButtonDown(point); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(point); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(point); return 0;
+    case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wParam)); return 0;
+    case WM_HELP: OpenHelp(); return 0;
+    case WM_STATIC_LBUTTONUP: OnStaticLButtonUp(static_cast<int>(wParam)); return 0;
+    case WM_VIEWER_START: OnViewerStart(); return 0;
+    case WM_SKIN_VSCROLL:
+        if (m_pAlbum) m_pAlbum->OnScroll();
+        return 0;
+    case WM_SNAPSHOT_REQUEST: RequestSnapshot(); return 0;
+    case WM_CAPTURE_IGNORED: return 0;
+    case WM_PREVIEW_CLOSED: OnPreviewClosed(); return 0;
+    case WM_FRAME_READY: OnFrameReady(); return 0;
+    // The converter's completion record (2030) and any other record: accepted, nothing done.
+    case WM_COPYDATA: return 0;
+    case WM_CLOSE: EndDialog(IDOK); return 0;
+    default: return CSkinDialog::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CViewerDlg::OnStaticLButtonUp(int id) {
+    switch (id) {
+    case IDC_CLOSE: SendMessage(WM_CLOSE); break;
+    case IDC_LIVE: ToggleLivePicture(); break;
+    case IDC_RECORD: ToggleRecording(); break;
+    case IDC_STILL: RequestSnapshot(); break;
+    case IDC_SURVEILLANCE: ToggleSurveillance(); break;
+    case IDC_MPEG: StartConverter(); break;
+    case IDC_PREVIEW_SWITCH: OnPreviewSwitch(); break;
+    case IDC_EDITOR: StartEditor(); break;
+    case IDC_RESOLUTION_MENU: OnResolutionMenu(); break;
+    case IDC_ALBUM_MENU: OnAlbumMenu(); break;
+    case IDC_MINIMISE: ShowWindow(SW_MINIMIZE); break;
+    case IDC_DEVICE_MENU: OnDeviceMenu(); break;
+    case IDC_OPTIONS_MENU: OnOptionsMenu(); break;
+    case IDC_MODE_MENU: OnModeMenu(); break;
+    case IDC_HELP_MENU: OnHelpMenu(); break;
+    case IDC_AUDIO: ToggleAudio(); break;
+    default: break;
+    }
+}
+
+void CViewerDlg::OnLButtonDown(POINT point) {
+    if (kHomePageRect.Contains(point)) {
+        ShellOpen(m_settings.homePage);
+        return;
+    }
+    m_dragStart = point;
+    m_bDragging = 1;
+    SetCapture();
+}
+
+void CViewerDlg::OnMouseMove(POINT point) {
+    if (!m_bDragging) return;
+    const RECT rect = GetWindowRect();
+    MoveWindow(rect.left + point.x - m_dragStart.x, rect.top + point.y - m_dragStart.y, rect.Width(), rect.Height());
+}
+
+void CViewerDlg::OnLButtonUp(POINT point) {
+    if (!m_bDragging) return;
+    OnMouseMove(point);
+    m_bDragging = 0;
+    ReleaseCapture();
+}
+
+void CViewerDlg::OnPaint(DeviceContext& dc) {
+    const RECT frame = m_pAlbum ? m_pAlbum->SelectionFrame() : RECT{-10, -10, -10, -10};
+    // The four one-pixel lines from corner to corner, both ends included.
+    dc.FrameRect(RECT{frame.left, frame.top, frame.right + 1, frame.bottom + 1}, kSelectionColour, 1);
+}
+
+void CViewerDlg::OnTimer(UINT_PTR id) {
+    ShowStatus(kStatusLooks[m_nStatusIndex]);
+    m_nStatusIndex = m_nStatusIndex >= 3 ? 0 : m_nStatusIndex + 1;
+    if (id == TIMER_SURVEILLANCE) {
+        m_pCapture->m_nGrabRequest = 1;
+        m_bSnapshotPending = 0;
+    }
+}
+
+void CViewerDlg::ShowStatus(int look) {
+    if (m_status.Widget()) m_status.SetBitmap(m_looks.Get(look));
+}
+
+void CViewerDlg::SetNormalLook(int id, int look) {
+    if (const int index = IndexOf(id); index >= 0) m_normalLooks[static_cast<std::size_t>(index)] = look;
+    if (CSkinButton* button = Button(id); button && button->Widget()) {
+        button->SetNormalBitmap(m_looks.Get(look));
+        button->Enable(button->IsEnabled() ? 1 : 0);
+    }
+}
+
+void CViewerDlg::SetLooks(int id, int normal, int hover, int pressed, int disabled) {
+    CSkinButton* button = Button(id);
+    if (!button || !button->Widget()) return;
+    m_normalLooks[static_cast<std::size_t>(IndexOf(id))] = normal;
+    button->SetNormalBitmap(m_looks.Get(normal));
+    button->SetHoverBitmap(m_looks.Get(hover));
+    button->SetPressedBitmap(m_looks.Get(pressed));
+    if (disabled) button->SetDisabledBitmap(m_looks.Get(disabled));
+    button->Enable(1);
+}
+
+void CViewerDlg::EnableButtons(std::initializer_list<int> ids, int flag) {
+    for (int id : ids)
+        if (CSkinButton* button = Button(id); button && button->Widget()) button->Enable(flag);
+}
+
+void CViewerDlg::ToggleLivePicture() {
+    if (m_pCapture->m_nPreviewing) {
+        m_pCapture->StopPreview();
+        m_nMode = MODE_STOPPED;
+        SetNormalLook(IDC_LIVE, 7024);
+        EnableButtons({IDC_LIVE}, 1);
+        EnableButtons({IDC_STILL, IDC_SURVEILLANCE, IDC_RECORD}, 0);
+        m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kNoIcon);
+        for (int item : {ID_MODE_SNAPSHOT, ID_MODE_RECORD, ID_MODE_CCTV}) m_modeMenu.SetItemFlags(item, CSkinPopupMenu::kDisabled);
+        if (m_pPreview) m_pPreview->m_bErase = 1;
+    } else {
+        m_pCapture->CamPreview();
+        m_nMode = MODE_PREVIEW;
+        SetNormalLook(IDC_LIVE, 7026);
+        EnableButtons({IDC_LIVE, IDC_STILL, IDC_SURVEILLANCE, IDC_RECORD}, 1);
+        m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kCheckIcon);
+        for (int item : {ID_MODE_SNAPSHOT, ID_MODE_RECORD, ID_MODE_CCTV}) m_modeMenu.SetItemFlags(item, 0);
+        if (m_pPreview) m_pPreview->m_bErase = 0;
+    }
+}
+
+std::tm CViewerDlg::LocalTime() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}

@@ -1,0 +1,57 @@
+// KivoView: the camera viewer.
+//
+//   KivoView                       runs the viewer (a second start brings the
+//                                  running one to the front and ends)
+//   KivoView --screenshot FILE     once the live picture runs, writes a PNG
+//                                  of the screen to FILE and ends (for Xvfb)
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "viewer/app/CViewerDlg.h"
+#include "viewer/app/CViewerScreenshot.h"
+#include "viewer/app/ViewerApp.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+std::optional<std::optional<std::string>> ParseScreenshot(int argc, char** argv) {
+    std::optional<std::string> screenshot;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            screenshot = argv[++i];
+        } else {
+            std::fprintf(stderr, "KivoView: unexpected argument \"%s\"\nusage: KivoView [--screenshot FILE]\n",
+                         argv[i]);
+            return std::nullopt;
+        }
+    }
+    return screenshot;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const auto screenshotFile = ParseScreenshot(argc, argv);
+    if (!screenshotFile) return kExitUsage;
+
+    CViewerApp viewer(QCoreApplication::applicationDirPath().toStdString());
+    if (!viewer.InitInstance()) return 0;
+    if (!viewer.Skin()) std::fprintf(stderr, "KivoView: no usable KvRes.kvpack; the windows show no pictures\n");
+
+    std::unique_ptr<CViewerScreenshot> screenshot;
+    if (*screenshotFile) {
+        screenshot = std::make_unique<CViewerScreenshot>(viewer.MainWindow(), **screenshotFile);
+        screenshot->Start();
+    }
+    if (viewer.Run() < 0) {
+        std::fprintf(stderr, "KivoView: cannot make the main window\n");
+        return 1;
+    }
+    return screenshot && !screenshot->Succeeded() ? 1 : 0;
+}
