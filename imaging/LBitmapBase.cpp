@@ -57,7 +57,9 @@ int LBitmapBase::Load(const std::string& file, int bitsPerPixel, int /*order*/, 
     if ((bitsPerPixel == 0 || bitsPerPixel == 24) && loadOptions == nullptr && fileInfo == nullptr) {
         std::vector<std::uint8_t> bytes;
         result = codecs::ReadWholeFile(file, bytes);
-        if (result == kSuccess) result = codecs::DecodePicture(bytes, {bitsPerPixel, kMaxPixels}, pixels);
+        // The picture is replaced either way: its memory can hold the new one.
+        std::vector<std::uint8_t> reuse = std::move(m_pixels.data);
+        if (result == kSuccess) result = codecs::DecodePicture(bytes, {bitsPerPixel, kMaxPixels, &reuse}, pixels);
     }
     Replace(std::move(pixels));
     return result;

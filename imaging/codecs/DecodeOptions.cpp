@@ -1,6 +1,8 @@
 #include "DecodeOptions.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
 #include "imaging/ErrorCodes.h"
 
@@ -23,6 +25,27 @@ int Allocate(int width, int height, int bitsPerPixel, Pixels& out) {
     } catch (const std::bad_alloc&) {
         return kErrorNoMemory;
     }
+}
+
+int AllocateUnset(int width, int height, int bitsPerPixel, const DecodeOptions& options, Pixels& out) {
+    const int stride = Pixels::StrideFor(width, bitsPerPixel);
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (options.reuse == nullptr || options.reuse->capacity() < bytes || (bitsPerPixel != 8 && bitsPerPixel != 24))
+        return Allocate(width, height, bitsPerPixel, out);
+    Pixels made;
+    made.width = width;
+    made.height = height;
+    made.bitsPerPixel = bitsPerPixel;
+    made.stride = stride;
+    made.data = std::move(*options.reuse);
+    options.reuse->clear();
+    made.data.resize(bytes);  // within the capacity: no allocation
+    const int rowBytes = width * made.BytesPerPixel();
+    if (stride > rowBytes) {
+        for (int y = 0; y < height; ++y) std::fill(made.Row(y) + rowBytes, made.Row(y) + stride, std::uint8_t{0});
+    }
+    out = std::move(made);
+    return kSuccess;
 }
 
 }  // namespace imaging::codecs

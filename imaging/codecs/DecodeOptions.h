@@ -2,6 +2,7 @@
 // What a decoder may produce: the depth asked for and the size it may
 // allocate. Shared by the BMP, JPEG and PNG decoders.
 #include <cstdint>
+#include <vector>
 
 #include "imaging/Pixels.h"
 
@@ -14,6 +15,11 @@ struct DecodeOptions {
     // Pictures over this many pixels are refused before anything is
     // allocated. Lowered by the fuzz targets.
     std::int64_t maxPixels = kMaxPixels;
+    // Memory the decoder may take for the new picture's pixels instead of
+    // allocating (its capacity is what counts; the caller gives up its
+    // contents). Fresh memory of picture size costs more in page faults
+    // and zeroing than decoding a JPEG into it. Null: always allocate.
+    std::vector<std::uint8_t>* reuse = nullptr;
 };
 
 // Checks a picture size against the limits: kSuccess, kErrorCorrupt for a
@@ -22,5 +28,9 @@ int CheckSize(std::int64_t width, std::int64_t height, const DecodeOptions& opti
 // Makes a black picture of that size into out: kSuccess or kErrorNoMemory
 // (out untouched). The size must have passed CheckSize.
 int Allocate(int width, int height, int bitsPerPixel, Pixels& out);
+// Makes a picture of that size into out whose pixel bytes are NOT set (the
+// decoder writes every one; row padding is zero), in options.reuse's memory
+// when it is large enough (it is then left empty), else as Allocate does.
+int AllocateUnset(int width, int height, int bitsPerPixel, const DecodeOptions& options, Pixels& out);
 
 }  // namespace imaging::codecs

@@ -16,6 +16,10 @@ struct TjDestroyer {
 };
 using TjHandle = std::unique_ptr<void, TjDestroyer>;
 
+struct TjFreer {
+    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+};
+
 }  // namespace
 
 int DecodeJpeg(std::span<const std::uint8_t> file, const DecodeOptions& options, Pixels& out) {
@@ -33,7 +37,7 @@ int DecodeJpeg(std::span<const std::uint8_t> file, const DecodeOptions& options,
     const bool grey = colourspace == TJCS_GRAY && options.bitsPerPixel == 0;
 
     Pixels pixels;
-    if (const int r = Allocate(width, height, grey ? 8 : 24, pixels); r != kSuccess) return r;
+    if (const int r = AllocateUnset(width, height, grey ? 8 : 24, options, pixels); r != kSuccess) return r;
     // Warnings (data cut short, damaged entropy data) stop the decode; the
     // scan limit stops progressive files built to take minutes to decode.
     const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
@@ -51,20 +55,21 @@ int EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>& fil
     const int subsampling = grey ? TJSAMP_GRAY : quality >= 90 ? TJSAMP_444 : TJSAMP_420;
     TjHandle handle(tjInitCompress());
     if (!handle) return kErrorNoMemory;
-    const unsigned long bound = tjBufSize(pixels.width, pixels.height, subsampling);
-    if (bound == static_cast<unsigned long>(-1)) return kErrorTooLarge;
+    // TurboJPEG allocates its worst-case buffer itself, untouched beyond what
+    // the compressed data fills; a zeroed buffer of that size (about the size
+    // of the picture) cost more than the compression.
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int compressed = tjCompress2(handle.get(), pixels.data.data(), pixels.width, pixels.stride, pixels.height,
+                                       grey ? TJPF_GRAY : TJPF_BGR, &buffer, &size, subsampling, quality, 0);
+    const std::unique_ptr<unsigned char, TjFreer> owned(buffer);
+    if (compressed != 0 || buffer == nullptr) return kErrorFileWrite;
     std::vector<std::uint8_t> bytes;
     try {
-        bytes.resize(bound);
+        bytes.assign(buffer, buffer + size);
     } catch (const std::bad_alloc&) {
         return kErrorNoMemory;
     }
-    unsigned char* buffer = bytes.data();
-    unsigned long size = bound;
-    if (tjCompress2(handle.get(), pixels.data.data(), pixels.width, pixels.stride, pixels.height,
-                    grey ? TJPF_GRAY : TJPF_BGR, &buffer, &size, subsampling, quality, TJFLAG_NOREALLOC) != 0)
-        return kErrorFileWrite;
-    bytes.resize(size);
     file = std::move(bytes);
     return kSuccess;
 }
