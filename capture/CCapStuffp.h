@@ -66,31 +66,46 @@ public:
     // follow (not a video device: InitStillGraph refuses its index).
     void DeviceEnum(std::vector<std::string>& devices);
     // Starts the live picture of device `device` (index in the device list) in
-    // the video window; sets previewing, frame size and resolution class.
-    // 0 on success; non-zero when the device cannot be opened.
+    // the video window, asking for m_nFrameWidth × m_nFrameHeight; sets
+    // previewing, the size the device chose and the resolution class. 0 on
+    // success; 1 for an index that names no video device (or a device that
+    // cannot be opened), 2 when it will not stream; previewing is then 0.
     long InitStillGraph(int device);
-    // Readies frame grabbing on the device.
+    // Readies frame grabbing on the device: nothing to do beyond the running
+    // picture, which serves each grab request from its next frame.
     void InitSnapShot(std::string name, int device);
-    // Fills the names of the device's settings pages ("SEPARATOR" separates).
+    // Fills the names of the current device's settings pages ("SEPARATOR"
+    // would separate groups; none are made). Empty without a device.
     void MakeOptionMenu(std::vector<std::string>& pages);
     // Finds the default sound input: its name into *audioFilter, available = 1 when found, else 0.
     void GetDefaultAudioCapture(std::string* audioFilter, int& available);
-    // Start or stop the live picture; set or clear m_nPreviewing.
+    // Start or stop the live picture; set or clear m_nPreviewing. Stopping
+    // also ends a recording; starting after the camera was lost opens it
+    // again (previewing stays 0 when that fails).
     void CamPreview();
     void StopPreview();
     // Tears down the live picture and any recording; called before every rebuild.
     void ClearGraphs();
     // Records an AVI file (MJPEG at the current size, PCM sound when audio is
-    // on) while the picture keeps showing. 0 on success.
+    // on and available) while the picture keeps showing; an existing file is
+    // replaced. 0 on success; the InitStillGraph results, or 3 when the file
+    // or its encoders cannot be made (everything is then torn down).
+    // ClearGraphs finishes the file.
     long InitCaptureGraph(std::string file, int device);
     // Rebuilds the live picture at m_nFrameWidth × m_nFrameHeight and resizes the video window to it.
     void ChangeResolution(int device);
-    // Shows settings page `index` (0-based, separators not counted) as a dialog.
+    // Shows settings page `index` (0-based, separators not counted) as a
+    // modal dialog whose controls apply as they move; the index after the
+    // device's pages shows the sound input page; other indexes do nothing.
     void CapturePinFilter(int index);
     // Copies the grabbed frame: width × height × 3 bytes, blue-green-red,
-    // rows bottom-up and unpadded, at most kMaxFrameBytes. ok = 1 when a frame was copied.
+    // rows bottom-up and unpadded, at most kMaxFrameBytes. ok = 1 when a frame
+    // was copied; 0, with the buffer untouched, when none was grabbed, the
+    // buffer is null, or the frame is not of the current frame size or is
+    // larger than kMaxFrameBytes.
     void CopyBuffer(unsigned char* buffer, int& ok);
-    // Called once at the window's end, before deletion.
+    // Called once at the window's end, before deletion: stops everything
+    // (a running recording is finished) and removes the live picture.
     void SnapShotDestroy();
 
 private:
