@@ -31,6 +31,17 @@ TEST(DeviceContextText, InformationContextMeasuresTheKoreanDialogFont) {
     EXPECT_GE(info.GetTextExtent("Save").cx, save);
 }
 
+TEST(DeviceContextText, MissingFaceFallsBackToNanumGothic) {
+    const std::string sample = "Save 미리보기(Preview)";
+    DeviceContext info;
+    info.SelectFont("NanumGothic", 12, 400);
+    const int nanum = info.GetTextExtent(sample).cx;
+    for (const char* face : {"굴림", "No Such Face"}) {
+        info.SelectFont(face, 12, 400);
+        EXPECT_EQ(info.GetTextExtent(sample).cx, nanum) << face;
+    }
+}
+
 TEST(DeviceContextText, LinesLeaveOutTheirEndPoint) {
     struct Case {
         int x1, y1, x2, y2;
