@@ -217,9 +217,12 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
     if ((result = avformat_write_header(c->format.get(), nullptr)) < 0)
         return m_error = Describe("AVI header", result), false;
 
-    m_codecs = std::move(c);
-    m_stop = false;
-    m_framesWritten = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_codecs = std::move(c);
+        m_stop = false;
+        m_framesWritten = 0;
+    }
     m_thread = std::thread([this] { Run(); });
     return true;
 }
@@ -268,23 +271,28 @@ void AviRecorder::Run() {
 }
 
 void AviRecorder::Finish() {
-    if (!m_codecs) return;
+    std::unique_ptr<Codecs> codecs;
     {
         std::lock_guard lock(m_mutex);
+        if (!m_codecs) return;
         m_stop = true;
     }
     m_wake.notify_one();
     if (m_thread.joinable()) m_thread.join();
-    Codecs& c = *m_codecs;
+    {
+        // The capture thread may still hold the recorder and push: it sees
+        // m_stop or no codecs, never a half-closed file.
+        std::lock_guard lock(m_mutex);
+        codecs = std::move(m_codecs);
+        m_video.clear();
+        m_sound.clear();
+    }
+    Codecs& c = *codecs;
     if (!c.failed) {
         c.Encode(c.video.get(), c.videoStream, nullptr);
         if (c.sound) c.Encode(c.sound.get(), c.soundStream, nullptr);
     }
     av_write_trailer(c.format.get());
-    m_codecs.reset();
-    std::lock_guard lock(m_mutex);
-    m_video.clear();
-    m_sound.clear();
 }
 
 std::int64_t AviRecorder::FramesWritten() const {
