@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/OriginalRows.h"
 #include "imaging/effects/PixelRows.h"
@@ -70,9 +74,28 @@ void EmbossRow(const std::uint8_t* __restrict here, const std::uint8_t* __restri
     // whose neighbour is the pixel beside them in the same column.
     const int begin = std::max(0, -dx);
     const int end = width - std::max(0, dx);
-    for (int x = begin; x < end; ++x) out[x] = level(here[x], next[x + dx]);
-    for (int x : {0, width - 1}) {
-        if (x < begin || x >= end) out[x] = level(here[x], next[std::clamp(x + dx, 0, width - 1)]);
+    int x = begin;
+#if defined(__SSE2__)
+    // Eight pixels at a time in 16-bit lanes. The gain (0..65536) does not fit
+    // a signed lane: its low 16 bits are used, d more added back when they
+    // read as negative (or when the gain is 65536); the high half of the
+    // product plus bit 15 of its low half is the rounded shift by 16.
+    const __m128i g = _mm_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(gain & 0xFFFF)));
+    const __m128i addBack = _mm_set1_epi16(gain >= 32768 ? -1 : 0);
+    const __m128i middle = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 8 <= end; x += 8) {
+        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(here + x)), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(next + x + dx)), zero);
+        const __m128i d = _mm_sub_epi16(a, b);
+        const __m128i high = _mm_add_epi16(_mm_mulhi_epi16(d, g), _mm_and_si128(d, addBack));
+        const __m128i rounded = _mm_add_epi16(high, _mm_srli_epi16(_mm_mullo_epi16(d, g), 15));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(_mm_add_epi16(rounded, middle), zero));
+    }
+#endif
+    for (; x < end; ++x) out[x] = level(here[x], next[x + dx]);
+    for (int edge : {0, width - 1}) {
+        if (edge < begin || edge >= end) out[edge] = level(here[edge], next[std::clamp(edge + dx, 0, width - 1)]);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
+#include "imaging/effects/RowKernels.h"
 
 namespace imaging::effects {
 
@@ -20,9 +21,7 @@ namespace {
 using detail::ClampToByte;
 
 void ApplyTable(Pixels& p, const std::array<std::uint8_t, 256>& table) {
-    detail::ForEachRow(p, [&table](std::uint8_t* __restrict row, int count) {
-        for (int i = 0; i < count; ++i) row[i] = table[row[i]];
-    });
+    detail::ForEachRow(p, [&table](std::uint8_t* row, int count) { detail::MapBytes(row, count, table); });
 }
 
 // The contrast factor in 8-bit fixed point: (1000 + c) / 1000 below 0, down

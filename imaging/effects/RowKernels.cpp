@@ -24,7 +24,7 @@ KIVO_ROW_KERNEL void SpreadRow(const std::uint8_t* __restrict levels, std::uint8
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define KIVO_REVERSE_SHUFFLES 1
+#define KIVO_X86_KERNELS 1
 #endif
 
 namespace imaging::effects::detail {
@@ -41,7 +41,7 @@ void ReversePixels3(std::uint8_t* left, std::uint8_t* right) {  // [left, right)
     }
 }
 
-#if KIVO_REVERSE_SHUFFLES
+#if KIVO_X86_KERNELS
 // Both ends of the row move inward 16 bytes (one byte) or 15 bytes (five
 // pixels) a step: the chunk from each end is shuffled into reverse order and
 // stored at the other end. A three-byte step stores 16 bytes of which the
@@ -85,7 +85,7 @@ const bool kHasShuffles = __builtin_cpu_supports("ssse3");
 }  // namespace
 
 void ReverseRow(std::uint8_t* row, int width, int bytesPerPixel) {
-#if KIVO_REVERSE_SHUFFLES
+#if KIVO_X86_KERNELS
     if (kHasShuffles) {
         ReverseRowShuffled(row, width, bytesPerPixel);
         return;
@@ -94,6 +94,50 @@ void ReverseRow(std::uint8_t* row, int width, int bytesPerPixel) {
     std::uint8_t* end = row + static_cast<std::ptrdiff_t>(width) * bytesPerPixel;
     if (bytesPerPixel == 1) ReverseBytes(row, end);
     else ReversePixels3(row, end);
+}
+
+}  // namespace imaging::effects::detail
+
+namespace imaging::effects::detail {
+
+namespace {
+
+void MapBytesPlain(std::uint8_t* __restrict bytes, int count, const std::array<std::uint8_t, 256>& table) {
+    for (int i = 0; i < count; ++i) bytes[i] = table[bytes[i]];
+}
+
+#if KIVO_X86_KERNELS
+// Two two-register permutes look up the low and the high half of the table
+// by the byte's low 7 bits; its top bit picks between them.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void MapBytesPermuted(std::uint8_t* bytes, int count,
+                                                                  const std::array<std::uint8_t, 256>& table) {
+    const __m512i t0 = _mm512_loadu_si512(table.data());
+    const __m512i t1 = _mm512_loadu_si512(table.data() + 64);
+    const __m512i t2 = _mm512_loadu_si512(table.data() + 128);
+    const __m512i t3 = _mm512_loadu_si512(table.data() + 192);
+    int i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m512i v = _mm512_loadu_si512(bytes + i);
+        const __m512i low = _mm512_permutex2var_epi8(t0, v, t1);
+        const __m512i high = _mm512_permutex2var_epi8(t2, v, t3);
+        _mm512_storeu_si512(bytes + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high));
+    }
+    MapBytesPlain(bytes + i, count - i, table);
+}
+
+const bool kHasPermutes = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+#endif
+
+}  // namespace
+
+void MapBytes(std::uint8_t* bytes, int count, const std::array<std::uint8_t, 256>& table) {
+#if KIVO_X86_KERNELS
+    if (kHasPermutes) {
+        MapBytesPermuted(bytes, count, table);
+        return;
+    }
+#endif
+    MapBytesPlain(bytes, count, table);
 }
 
 }  // namespace imaging::effects::detail

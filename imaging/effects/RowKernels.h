@@ -2,6 +2,7 @@
 // Row loops over three-byte pixels. GCC vectorises them only with byte
 // shuffles (SSSE3 and later), which the x86-64 baseline lacks, so they are
 // built twice and the machine's best copy is chosen when the program loads.
+#include <array>
 #include <cstdint>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -26,5 +27,13 @@ namespace imaging::effects::detail {
 // keeping its byte order; bytesPerPixel is 1 or 3. Uses byte shuffles where
 // the processor has them (SSSE3).
 void ReverseRow(std::uint8_t* row, int width, int bytesPerPixel);
+
+}  // namespace imaging::effects::detail
+
+namespace imaging::effects::detail {
+
+// bytes[i] = table[bytes[i]] for `count` bytes. Uses 64-byte table lookups
+// where the processor has them (AVX-512 VBMI).
+void MapBytes(std::uint8_t* bytes, int count, const std::array<std::uint8_t, 256>& table);
 
 }  // namespace imaging::effects::detail

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/OriginalRows.h"
 #include "imaging/effects/PixelRows.h"
@@ -26,7 +30,27 @@ void SharpenRow(const std::uint8_t* __restrict above, const std::uint8_t* __rest
         columns[c] = sums[c];
         sums[rowBytes + c] = sums[rowBytes - kBytes + c];
     }
-    for (int i = 0; i < rowBytes; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight bytes at a time in 16-bit lanes: the difference fits (|d| <= 2295)
+    // and so does the weight (-7282..29127); the high half of the 32-bit
+    // product plus bit 15 of its low half is the rounded shift by 16.
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i nine = _mm_set1_epi16(9);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= rowBytes; i += 8) {
+        const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(here + i)), zero);
+        const __m128i total = _mm_add_epi16(
+            _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i + kBytes))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i + 2 * kBytes)));
+        const __m128i d = _mm_sub_epi16(_mm_mullo_epi16(v, nine), total);
+        const __m128i rounded = _mm_add_epi16(_mm_mulhi_epi16(d, w), _mm_srli_epi16(_mm_mullo_epi16(d, w), 15));
+        const __m128i result = _mm_packus_epi16(_mm_add_epi16(v, rounded), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), result);
+    }
+#endif
+    for (; i < rowBytes; ++i) {
         const int total = columns[i] + columns[i + kBytes] + columns[i + 2 * kBytes];
         const int difference = 9 * here[i] - total;
         out[i] = detail::ClampToByte(here[i] + ((difference * weight + 32768) >> 16));

@@ -1,0 +1,209 @@
+// The vectorised row loops against plain per-pixel rules, on widths that
+// leave every length of tail after the vector steps, and Rotate's reuse of
+// picture memory between calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "EffectsTestSupport.h"
+#include "imaging/effects/Effects.h"
+#include "imaging/effects/RowKernels.h"
+
+namespace effects_test {
+namespace {
+
+namespace fx = imaging::effects;
+using imaging::Pixels;
+
+Pixels Random(int width, int height, int bitsPerPixel, std::uint32_t seed) {
+    Pixels p = Pixels::Make(width, height, bitsPerPixel);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y) {
+        for (int i = 0; i < width * p.BytesPerPixel(); ++i) p.Row(y)[i] = static_cast<std::uint8_t>(random() & 0xFF);
+    }
+    return p;
+}
+
+int Clamp(int v) { return std::clamp(v, 0, 255); }
+
+// Pixel x of row y of the picture as it was, edges repeated.
+int At(const Pixels& p, int x, int y, int channel) {
+    x = std::clamp(x, 0, p.width - 1);
+    y = std::clamp(y, 0, p.height - 1);
+    return p.Row(y)[x * p.BytesPerPixel() + channel];
+}
+
+TEST(VectorKernelsTest, ReverseRowMatchesPixelByPixel) {
+    for (int bytes : {1, 3}) {
+        for (int width = 1; width <= 90; ++width) {
+            Pixels row = Random(width, 1, bytes * 8, static_cast<std::uint32_t>(width));
+            const Pixels before = row;
+            fx::detail::ReverseRow(row.Row(0), width, bytes);
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < bytes; ++c) {
+                    ASSERT_EQ(row.Row(0)[x * bytes + c], before.Row(0)[(width - 1 - x) * bytes + c])
+                        << bytes << " bytes, width " << width << ", x " << x;
+                }
+            }
+            // Nothing past the pixels is touched (the row padding).
+            for (int i = width * bytes; i < row.stride; ++i) ASSERT_EQ(row.Row(0)[i], 0);
+        }
+    }
+}
+
+TEST(VectorKernelsTest, MapBytesLooksUpEveryByte) {
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>((v * 37 + 11) & 0xFF);
+    for (int count = 0; count <= 200; count += 1 + count / 16) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) + 1, 0xAB);
+        for (int i = 0; i < count; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(255 - i);
+        fx::detail::MapBytes(bytes.data(), count, table);
+        for (int i = 0; i < count; ++i) ASSERT_EQ(bytes[static_cast<std::size_t>(i)], table[static_cast<std::size_t>(255 - i)]);
+        EXPECT_EQ(bytes.back(), 0xAB) << count;
+    }
+}
+
+// The rule of Sharpen: v + weight * (9v - the 3x3 sum) / 65536, rounded.
+TEST(VectorKernelsTest, SharpenMatchesTheRuleAtEveryWidthAndAmount) {
+    for (int bits : {8, 24}) {
+        for (int amount : {-1000, -1, 1, 500, 999, 1000}) {
+            const int scale = amount > 0 ? 9 * 250 : 9 * 1000;
+            const int weight = (amount * 65536 + (amount > 0 ? scale / 2 : -scale / 2)) / scale;
+            for (int width = 1; width <= 21; width += 2) {
+                const Pixels before = Random(width, 3, bits, static_cast<std::uint32_t>(width * 7 + bits));
+                Pixels p = before;
+                ASSERT_TRUE(fx::Sharpen(p, amount));
+                const int bytes = before.BytesPerPixel();
+                for (int y = 0; y < 3; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        for (int c = 0; c < bytes; ++c) {
+                            int sum = 0;
+                            for (int dy = -1; dy <= 1; ++dy) {
+                                for (int dx = -1; dx <= 1; ++dx) sum += At(before, x + dx, y + dy, c);
+                            }
+                            const int v = At(before, x, y, c);
+                            const int expected = Clamp(v + (((9 * v - sum) * weight + 32768) >> 16));
+                            ASSERT_EQ(p.Row(y)[x * bytes + c], expected)
+                                << bits << " bits, amount " << amount << ", width " << width << ", x " << x;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The rule of Emboss on grey pictures: 128 + (v - neighbour) * depth / 1000.
+TEST(VectorKernelsTest, EmbossMatchesTheRuleAtEveryWidthAndDepth) {
+    for (int depth : {0, 1, 499, 500, 501, 999, 1000}) {
+        const int gain = (depth * 65536 + 500) / 1000;
+        for (int direction : {2, 5}) {  // right; down and left
+            const int dx = direction == 2 ? 1 : -1;
+            const int dy = direction == 2 ? 0 : 1;
+            for (int width = 1; width <= 40; width += 3) {
+                const Pixels before = Random(width, 2, 8, static_cast<std::uint32_t>(width + depth));
+                Pixels p = before;
+                ASSERT_TRUE(fx::Emboss(p, direction, depth));
+                for (int y = 0; y < 2; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        const int difference = At(before, x, y, 0) - At(before, x + dx, y + dy, 0);
+                        const int expected = Clamp(128 + ((difference * gain + 32768) >> 16));
+                        ASSERT_EQ(p.Row(y)[x], expected) << "depth " << depth << ", width " << width << ", x " << x;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A free turn pixel by pixel: bilinear at the source point of each new
+// pixel's centre, edges repeated within half a pixel, the fill beyond.
+using Fill = std::array<std::uint8_t, 3>;  // bytes of a 24-bit pixel; the first for 8 bits
+
+Pixels TurnedByTheRule(const Pixels& in, int hundredths, int width, int height, const Fill& fill) {
+    Pixels out = Pixels::Make(width, height, in.bitsPerPixel);
+    const double radians = hundredths / 100.0 * std::numbers::pi / 180.0;
+    const double cosine = std::cos(radians);
+    const double sine = std::sin(radians);
+    constexpr double kOne = 4294967296.0;
+    const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(v * kOne)); };
+    const int bytes = in.BytesPerPixel();
+    for (int y = 0; y < height; ++y) {
+        const double cx = 0.5 - width / 2.0;
+        const double cy = y + 0.5 - height / 2.0;
+        std::int64_t sx = fixed(cx * cosine + cy * sine + in.width / 2.0 - 0.5);
+        std::int64_t sy = fixed(-cx * sine + cy * cosine + in.height / 2.0 - 0.5);
+        for (int x = 0; x < width; ++x, sx += fixed(cosine), sy += fixed(-sine)) {
+            const double px = static_cast<double>(sx) / kOne;
+            const double py = static_cast<double>(sy) / kOne;
+            for (int c = 0; c < bytes; ++c) {
+                std::uint8_t& to = out.Row(y)[x * bytes + c];
+                if (px < -0.5 || py < -0.5 || px >= in.width - 0.5 || py >= in.height - 0.5) {
+                    to = fill[static_cast<std::size_t>(c)];
+                    continue;
+                }
+                const auto x0 = static_cast<int>(sx >> 32);
+                const auto y0 = static_cast<int>(sy >> 32);
+                const auto fx8 = static_cast<int>((sx >> 24) & 0xFF);
+                const auto fy8 = static_cast<int>((sy >> 24) & 0xFF);
+                const int sum = At(in, x0, y0, c) * (256 - fx8) * (256 - fy8) + At(in, x0 + 1, y0, c) * fx8 * (256 - fy8) +
+                                At(in, x0, y0 + 1, c) * (256 - fx8) * fy8 + At(in, x0 + 1, y0 + 1, c) * fx8 * fy8;
+                to = static_cast<std::uint8_t>((sum + 32768) >> 16);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(VectorKernelsTest, FreeTurnsMatchThePixelByPixelRule) {
+    for (int bits : {8, 24}) {
+        for (int angle : {1, 1000, 4500, 13333, -2999, 27001}) {
+            const Pixels before = Random(13, 7, bits, static_cast<std::uint32_t>(angle + bits));
+            Pixels p = before;
+            ASSERT_TRUE(fx::Rotate(p, angle, false, 0x00FFFFFF));
+            const Pixels expected = TurnedByTheRule(before, ((angle % 36000) + 36000) % 36000, 13, 7, Fill{255, 255, 255});
+            EXPECT_EQ(BytesOf(p), BytesOf(expected)) << bits << " bits, angle " << angle;
+        }
+    }
+}
+
+// Rotate keeps the memory of the picture it replaced for the next turn: a
+// later turn of a smaller picture with row padding must come out the same as
+// on fresh memory, padding zero.
+TEST(VectorKernelsTest, TurnsIntoKeptMemoryGiveTheSameResult) {
+    Pixels large = Random(1601, 1001, 24, 3);  // over the size worth keeping
+    ASSERT_TRUE(fx::Rotate(large, 9000, true, 0));
+    ASSERT_TRUE(fx::Rotate(large, 4500, true, 0));
+    for (int angle : {9000, 27000, 3000}) {
+        Pixels small = Random(37, 23, 24, static_cast<std::uint32_t>(angle));
+        const Pixels before = small;
+        ASSERT_TRUE(fx::Rotate(small, angle, true, 0x00102030));
+        ASSERT_EQ(small.stride, Pixels::StrideFor(small.width, 24));
+        ASSERT_EQ(small.data.size(), static_cast<std::size_t>(small.stride) * static_cast<std::size_t>(small.height));
+        for (int y = 0; y < small.height; ++y) {
+            for (int i = small.width * 3; i < small.stride; ++i) ASSERT_EQ(small.Row(y)[i], 0) << angle;
+        }
+        if (angle % 9000 == 0) {
+            Pixels back = small;
+            ASSERT_TRUE(fx::Rotate(back, -angle, true, 0));
+            EXPECT_EQ(BytesOf(back), BytesOf(before)) << angle;
+        } else {
+            const auto bound = [](double v) { return static_cast<int>(std::ceil(v - 1e-6)); };
+            const double r = angle / 100.0 * std::numbers::pi / 180.0;
+            const int w = bound(37 * std::abs(std::cos(r)) + 23 * std::abs(std::sin(r)));
+            const int h = bound(37 * std::abs(std::sin(r)) + 23 * std::abs(std::cos(r)));
+            // The fill colour 0x00102030 is red 0x30, green 0x20, blue 0x10.
+            const Pixels expected = TurnedByTheRule(before, angle, w, h, Fill{0x10, 0x20, 0x30});
+            EXPECT_EQ(BytesOf(small), BytesOf(expected));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace effects_test
