@@ -1,6 +1,9 @@
 // JPEG load and save through LBitmapBase on synthetic 640x480 and 4000x3000
 // pictures, as the editor saves them: 24 bits per pixel at quality factor 30.
-// Files go to a temporary folder (in memory where /dev/shm exists).
+// Files go to a temporary folder (in memory where /dev/shm exists), or to
+// the folder KIVO_BENCH_JPEG_DIR names, where the samples are kept with the
+// picture each was made from (sampleN.ppm), so that compare_imaging.py can
+// run djpeg and cjpeg on the same files.
 #include <benchmark/benchmark.h>
 
 #include "SyntheticPicture.h"
@@ -13,6 +16,8 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "imaging/LBitmapBase.h"
 
@@ -20,8 +25,11 @@ namespace {
 
 using imaging::LBitmapBase;
 
+const char* KeptFolder() { return std::getenv("KIVO_BENCH_JPEG_DIR"); }
+
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
+        if (KeptFolder() != nullptr && *KeptFolder() != '\0') return std::filesystem::path(KeptFolder());
         const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         std::filesystem::path made = base / ("kivo-bench-jpeg-" + std::to_string(getpid()));
         std::filesystem::create_directories(made);
@@ -46,6 +54,19 @@ LBitmapBase MakePicture(int width, int height) {
     return picture;
 }
 
+// The picture MakePicture makes, as a binary PPM (red, green, blue): cjpeg's input.
+void WritePpm(int width, int height, const std::string& file) {
+    const auto rowBytes = static_cast<std::size_t>(width) * 3;
+    std::vector<std::uint8_t> bits(rowBytes * static_cast<std::size_t>(height));
+    PaintSyntheticPicture(bits.data(), width, height, rowBytes);
+    for (std::size_t i = 0; i < bits.size(); i += 3) std::swap(bits[i], bits[i + 2]);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) std::abort();
+    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
+    const bool written = std::fwrite(bits.data(), 1, bits.size(), out) == bits.size();
+    if (std::fclose(out) != 0 || !written) std::abort();
+}
+
 struct Size {
     int width;
     int height;
@@ -57,6 +78,7 @@ std::string SampleFile(int which) {
     const std::string file = (Folder() / ("sample" + std::to_string(which) + ".jpg")).string();
     if (!std::filesystem::exists(file)) {
         if (MakePicture(size.width, size.height).Save(file, imaging::kFileJpeg, 24, 30) != imaging::kSuccess) std::abort();
+        if (KeptFolder() != nullptr) WritePpm(size.width, size.height, (Folder() / ("sample" + std::to_string(which) + ".ppm")).string());
     }
     return file;
 }
@@ -89,7 +111,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
+    if (KeptFolder() == nullptr) {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder(), ignored);
+    }
     return 0;
 }

@@ -201,10 +201,16 @@ def ours(bench, repeat):
     return medians
 
 
-def jpeg_rows(bench, folder, img, repeat):
-    """Kivo's JPEG load and save (bench_jpeg beside bench_effects, both sizes
-    of its own sample) next to djpeg and cjpeg on this picture at the same
-    quality (factor 30 is libjpeg quality 86), both one core, file to file."""
+def jpeg_rows(bench, folder, repeat):
+    """Kivo's JPEG load and save (bench_jpeg beside bench_effects) next to
+    djpeg and cjpeg on the same files: bench_jpeg keeps its 4000x3000 sample
+    (made by Kivo at quality factor 30 = libjpeg quality 86) and the picture
+    it came from in `folder`. All one core, files in memory.
+    Load: Kivo reads the file and decodes it into a 24-bit picture in memory;
+    djpeg decodes it to 24-bit PPM rows written to /dev/null (nothing kept).
+    Save: Kivo encodes its picture in memory and writes the file (temporary
+    file, fsync, rename); cjpeg reads the PPM and writes the file.
+    The commands' times include starting the process (about 1 ms)."""
     jpeg_bench = os.path.join(os.path.dirname(bench), "bench_jpeg")
     djpeg, cjpeg = shutil.which("djpeg"), shutil.which("cjpeg")
     if not (os.access(jpeg_bench, os.X_OK) and djpeg and cjpeg):
@@ -212,14 +218,12 @@ def jpeg_rows(bench, folder, img, repeat):
     out = subprocess.run(
         [jpeg_bench, "--benchmark_format=json", f"--benchmark_repetitions={repeat}",
          "--benchmark_report_aggregates_only=true", "--benchmark_filter=/large:1"],
-        check=True, capture_output=True, text=True).stdout
+        check=True, capture_output=True, text=True, env={**os.environ, "KIVO_BENCH_JPEG_DIR": folder}).stdout
     mine = {e["run_name"].split("/")[0]: e["real_time"] for e in json.loads(out)["benchmarks"]
             if e.get("aggregate_name") == "median"}
-    ppm = os.path.join(folder, "jpeg.ppm")
-    jpg = os.path.join(folder, "jpeg.jpg")
-    cv2.imwrite(ppm, img)
-    subprocess.run([cjpeg, "-quality", "86", "-outfile", jpg, ppm], check=True)
-    decode = command_ms([djpeg, "-outfile", os.path.join(folder, "back.ppm"), jpg], repeat)
+    ppm = os.path.join(folder, "sample1.ppm")
+    jpg = os.path.join(folder, "sample1.jpg")
+    decode = command_ms([djpeg, "-outfile", os.devnull, jpg], repeat)
     encode = command_ms([cjpeg, "-quality", "86", "-outfile", os.path.join(folder, "again.jpg"), ppm], repeat)
     return [("JPEG load", mine.get("BM_JpegLoad"), "djpeg", decode),
             ("JPEG save", mine.get("BM_JpegSave"), "cjpeg", encode)]
@@ -241,7 +245,7 @@ def main():
     shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
     with tempfile.TemporaryDirectory(dir=shm) as folder:
         tools = tool_cases(folder, make_picture(*SIZES[1]), max(1, min(args.repeat, 3)))
-        jpeg = jpeg_rows(args.bench, folder, make_picture(*SIZES[1]), args.repeat)
+        jpeg = jpeg_rows(args.bench, folder, args.repeat)
 
     print(f"Medians of {args.repeat} runs in ms (commands: of up to 3 runs); ratio = other / Kivo (above 1: Kivo is faster). "
           f"OpenCV {cv2.__version__}, {os.cpu_count()} cores.")
