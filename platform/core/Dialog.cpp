@@ -105,8 +105,9 @@ LRESULT Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog() ? 1 : 0;
     case WM_COMMAND:
-        if (lParam == 0 && LOWORD(wParam) == IDOK) OnOK();
-        else if (lParam == 0 && LOWORD(wParam) == IDCANCEL) OnCancel();
+        // Enter and Escape (no control) and clicks of the buttons with these ids.
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDOK) OnOK();
+        else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDCANCEL) OnCancel();
         return 0;
     case WM_CLOSE: OnCancel(); return 0;
     default: return Window::WindowProc(message, wParam, lParam);

@@ -20,6 +20,12 @@ constexpr DialogItemTemplate kItems[] = {
 };
 constexpr DialogTemplate kTemplate{100, "템플릿 시험", RECT{0, 0, 200, 100}, WS_POPUP, kItems};
 
+constexpr DialogItemTemplate kButtons[] = {
+    {"BUTTON", IDOK, "OK", RECT{10, 10, 60, 24}, WS_CHILD | WS_VISIBLE},
+    {"BUTTON", IDCANCEL, "Cancel", RECT{70, 10, 120, 24}, WS_CHILD | WS_VISIBLE},
+};
+constexpr DialogTemplate kButtonTemplate{101, "OK", RECT{0, 0, 130, 40}, WS_POPUP, kButtons};
+
 class TestDialog : public Dialog {
 public:
     using Dialog::Dialog;
@@ -69,6 +75,18 @@ TEST(DialogTest, EnterAndEscapeEndModalRun) {
         QTimer::singleShot(0, [&] { QTest::keyClick(dialog.Widget(), c.key); });
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_EQ(dialog.Widget(), nullptr);  // the window is gone after the run
+    }
+}
+
+TEST(DialogTest, OkAndCancelButtonClicksEndModalRun) {
+    for (const int id : {IDOK, IDCANCEL}) {
+        TestDialog dialog(kButtonTemplate);
+        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.GetDlgItem(id)->Widget(), Qt::LeftButton); });
+        QTimer guard;  // ends an unanswered run as a failure instead of a hang
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] { dialog.EndDialog(-1); });
+        guard.start(10000);
+        EXPECT_EQ(dialog.DoModal(), id);
     }
 }
 
