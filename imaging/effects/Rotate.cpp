@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -58,6 +59,7 @@ void TurnQuarter(const Pixels& in, Pixels& out, int quarters, int left, int top,
     const auto stride = static_cast<std::ptrdiff_t>(in.stride);
     const std::ptrdiff_t step = quarters == 1 ? -stride : stride;
     const std::uint8_t* source = in.data.data();
+    const auto sourceBytes = static_cast<std::ptrdiff_t>(in.data.size());
     ForEachBand(out.height, detail::PixelCount(out), [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             if (y < yBegin || y >= yEnd) {
@@ -79,7 +81,17 @@ void TurnQuarter(const Pixels& in, Pixels& out, int quarters, int left, int top,
                     const int sy = quarters == 1 ? in.height - 1 - tx : tx;
                     std::ptrdiff_t at = sy * stride + kBytes * sx;
                     std::uint8_t* px = out.Row(y) + kBytes * blockX;
-                    for (int x = blockX; x < blockEndX; ++x, px += kBytes, at += step) {
+                    int x = blockX;
+                    if constexpr (kBytes == 3) {
+                        // Four bytes a pixel where the fourth may be read and
+                        // written: the next pixel overwrites it, and the
+                        // source byte after the pixel exists.
+                        for (; x + 1 < blockEndX; ++x, px += kBytes, at += step) {
+                            if (at + 4 > sourceBytes) break;
+                            std::memcpy(px, source + at, 4);
+                        }
+                    }
+                    for (; x < blockEndX; ++x, px += kBytes, at += step) {
                         for (int c = 0; c < kBytes; ++c) px[c] = source[at + c];
                     }
                 }
