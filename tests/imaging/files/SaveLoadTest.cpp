@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -85,6 +86,23 @@ TEST_F(SaveLoadTest, JpegAtFactor30IsCloseOnASmoothPicture) {
     ASSERT_EQ(loaded.GetWidth(), 64);
     ASSERT_EQ(loaded.GetHeight(), 48);
     EXPECT_LT(MeanAbsoluteError(loaded.GetPixels(), original.GetPixels()), 3.0);
+}
+
+// Load decodes into the memory of the picture it replaces when that is large
+// enough: whatever was there, the result (row padding included) is that of
+// a load into an empty picture.
+TEST_F(SaveLoadTest, JpegLoadedOverAnotherPictureEqualsAFreshLoad) {
+    ASSERT_EQ(Picture(BusyPicture(37, 21, 24)).Save(Path("odd.jpg"), kFileJpeg, 24, 30), kSuccess);
+    LBitmapBase fresh;
+    ASSERT_EQ(fresh.Load(Path("odd.jpg")), kSuccess);
+    ASSERT_GT(fresh.GetPixels().stride, 37 * 3);
+    for (Pixels before : {BusyPicture(64, 48, 24), BusyPicture(80, 60, 8), BusyPicture(5, 3, 24)}) {
+        std::fill(before.data.begin(), before.data.end(), std::uint8_t{0xEE});  // padding too
+        LBitmapBase picture = Picture(before);
+        ASSERT_EQ(picture.Load(Path("odd.jpg")), kSuccess);
+        EXPECT_EQ(picture.GetPixels().stride, fresh.GetPixels().stride);
+        EXPECT_EQ(picture.GetPixels().data, fresh.GetPixels().data) << before.width;
+    }
 }
 
 TEST_F(SaveLoadTest, LowerFactorsGiveLargerJpegFiles) {
