@@ -233,21 +233,32 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bench", required=True)
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
     cv2.setNumThreads(os.cpu_count() or 1)
 
-    ours_ms = ours(args.bench, args.repeat)
-    opencv = {}
-    for size, (w, h) in SIZES.items():
-        img = make_picture(w, h)
-        for name, run in opencv_cases(img).items():
-            opencv[(name, size)] = median_ms(run, args.repeat)
+    # Kivo and OpenCV take turns, round after round, and each figure is the
+    # median of its rounds' medians: on a shared machine the load changes
+    # over a run, and a figure taken long after the other would compare
+    # different machines.
+    pictures = {size: make_picture(w, h) for size, (w, h) in SIZES.items()}
+    ours_rounds, opencv_rounds = [], []
+    for _ in range(args.rounds):
+        ours_rounds.append(ours(args.bench, args.repeat))
+        measured = {}
+        for size, img in pictures.items():
+            for name, run in opencv_cases(img).items():
+                measured[(name, size)] = median_ms(run, args.repeat)
+        opencv_rounds.append(measured)
+    ours_ms = {key: statistics.median(r[key] for r in ours_rounds) for key in ours_rounds[0]}
+    opencv = {key: statistics.median(r[key] for r in opencv_rounds) for key in opencv_rounds[0]}
     shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
     with tempfile.TemporaryDirectory(dir=shm) as folder:
         tools = tool_cases(folder, make_picture(*SIZES[1]), max(1, min(args.repeat, 3)))
         jpeg = jpeg_rows(args.bench, folder, args.repeat)
 
-    print(f"Medians of {args.repeat} runs in ms (commands: of up to 3 runs); ratio = other / Kivo (above 1: Kivo is faster). "
+    print(f"Medians of {args.repeat} runs in ms (Kivo and OpenCV: median of {args.rounds} alternating rounds; "
+          f"commands: of up to 3 runs); ratio = other / Kivo (above 1: Kivo is faster). "
           f"OpenCV {cv2.__version__}, {os.cpu_count()} cores.")
     print()
     print("| Effect | Kivo 640x480 | OpenCV 640x480 | Kivo 4000x3000 | OpenCV | ratio | ImageMagick | ratio | libvips | ratio |")

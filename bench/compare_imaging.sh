@@ -3,7 +3,7 @@
 # OpenCV (in memory, into buffers made beforehand), ImageMagick and libvips,
 # in one run, and prints a side-by-side table with ratios.
 #
-#   bench/compare_imaging.sh [build-dir] [--repeat N]
+#   bench/compare_imaging.sh [build-dir] [--repeat N] [--rounds R]
 #
 # The build directory defaults to ./build and must hold Bin/bench_effects
 # (an optimised build: RelWithDebInfo or Release). Missing tools are

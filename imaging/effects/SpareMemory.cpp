@@ -22,14 +22,15 @@ Pixels MakeUnsetPicture(int width, int height, int bitsPerPixel) {
     if (std::int64_t{width} * height > kMaxPixels) return {};
     const int stride = Pixels::StrideFor(width, bitsPerPixel);
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    // A kept block too small for this picture is freed before the new one is
+    // allocated, so that at most one block besides the picture exists.
     std::vector<std::uint8_t> block;
     {
         const std::lock_guard<std::mutex> hold(gLock);
-        if (gSpare.capacity() >= bytes) {
-            block = std::move(gSpare);
-            gSpare = {};
-        }
+        block = std::move(gSpare);
+        gSpare = std::vector<std::uint8_t>();
     }
+    if (block.capacity() < bytes) block = std::vector<std::uint8_t>();
     // Shrinking writes nothing; growing within the capacity zeroes only the
     // new tail, memory that has been touched before.
     block.resize(bytes);

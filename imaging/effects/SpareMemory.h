@@ -14,7 +14,7 @@ namespace imaging::effects::detail {
 
 // A picture of that size whose pixel bytes are NOT set: the caller writes
 // every pixel of every row. Row padding is zero. Uses the kept block when it
-// is large enough, else allocates. Empty when the size is not allowed (as
+// is large enough, else frees it and allocates. Empty when the size is not allowed (as
 // Pixels::Make). Throws std::bad_alloc. Thread: any.
 Pixels MakeUnsetPicture(int width, int height, int bitsPerPixel);
 
