@@ -1,0 +1,228 @@
+// The conversion without windows: format choices, movies made by the test
+// converted and decoded back, bad inputs, cancel and a full disk.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "SyntheticAvi.h"
+#include "encoder/AviToMpeg.h"
+#include "encoder/MpegChoices.h"
+#include "tests/support/TempEnvironment.h"
+
+namespace encoder {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AviSpec;
+using test::MakeAvi;
+using test::ReadMovie;
+
+TEST(MpegChoicesTest, OutputNameReplacesTheLastExtensionOfTheFileName) {
+    const struct {
+        const char* input;
+        const char* output;
+    } cases[] = {
+        {"/m/Movie/rec.avi", "/m/Movie/rec.mpg"},   {"/m/Movie/REC.AVI", "/m/Movie/REC.mpg"},
+        {"/m/a.b/rec", "/m/a.b/rec.mpg"},           {"rec.x.avi", "rec.x.mpg"},
+        {"/m/.hidden", "/m/.hidden.mpg"},           {"/m/same.MPG", "/m/same.MPG"},
+        {"/m/영상 1.avi", "/m/영상 1.mpg"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OutputPathFor(c.input), c.output) << c.input;
+}
+
+TEST(MpegChoicesTest, CodecBySize) {
+    EXPECT_EQ(VideoCodecFor(640, 480), VideoCodec::Mpeg1);
+    EXPECT_EQ(VideoCodecFor(4095, 4095), VideoCodec::Mpeg1);
+    EXPECT_EQ(VideoCodecFor(4096, 2160), VideoCodec::Mpeg2);
+    EXPECT_EQ(VideoCodecFor(16384, 100), VideoCodec::None);
+    EXPECT_EQ(VideoCodecFor(0, 100), VideoCodec::None);
+}
+
+TEST(MpegChoicesTest, FrameRateIsTheSourcesOrTheNearestCarried) {
+    const struct {
+        Rate source;
+        Rate expected;
+    } cases[] = {
+        {{30, 1}, {30, 1}},       {{25, 1}, {25, 1}},         {{30000, 1001}, {30000, 1001}},
+        {{2997, 100}, {30000, 1001}}, {{15, 1}, {24000, 1001}}, {{10, 1}, {24000, 1001}},
+        {{27, 1}, {25, 1}}, {{28, 1}, {30000, 1001}}, {{120, 1}, {60, 1}},        {{0, 1}, {25, 1}},
+    };
+    for (const auto& c : cases) {
+        const Rate r = OutputFrameRate(c.source);
+        EXPECT_EQ(r, c.expected) << c.source.num << "/" << c.source.den;
+    }
+}
+
+TEST(MpegChoicesTest, SoundFormat) {
+    EXPECT_EQ(OutputSampleRate(8000), 32000);
+    EXPECT_EQ(OutputSampleRate(44100), 44100);
+    EXPECT_EQ(OutputSampleRate(44101), 48000);
+    EXPECT_EQ(OutputSampleRate(96000), 48000);
+    EXPECT_EQ(OutputChannels(1), 1);
+    EXPECT_EQ(OutputChannels(6), 2);
+}
+
+class ConversionTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return env.Root() + "/" + name; }
+    // Files in the scratch folder other than the inputs the test made.
+    std::vector<std::string> Leftovers(const std::string& except) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(env.Root())) {
+            const std::string name = entry.path().filename().string();
+            if (name != except) names.push_back(name);
+        }
+        return names;
+    }
+    kivo::test::TempEnvironment env;
+    std::atomic<bool> cancel{false};
+};
+
+struct RoundTrip {
+    const char* name;
+    AviSpec spec;
+    double outputRate;
+    int outputFrames;
+    int outputSampleRate;  // 0: no sound expected
+    int outputChannels;
+};
+
+TEST_F(ConversionTest, MoviesConvertAndDecodeBack) {
+    const RoundTrip cases[] = {
+        {"mjpeg 30 fps, mono PCM", {320, 240, 30, 1, 90, 22050, 1, false}, 30.0, 90, 32000, 1},
+        {"webcam 15 fps keeps its 3 s", {176, 144, 15, 1, 45, 11025, 1, false}, 23.976, 72, 32000, 1},
+        {"stereo 44.1 kHz", {320, 240, 25, 1, 50, 44100, 2, false}, 25.0, 50, 44100, 2},
+        {"raw pictures, no sound", {160, 120, 25, 1, 25, 0, 0, true}, 25.0, 25, 0, 0},
+        {"odd size", {161, 121, 25, 1, 25, 0, 0, false}, 25.0, 25, 0, 0},
+    };
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string avi = Path("in.avi");
+        ASSERT_TRUE(MakeAvi(avi, c.spec));
+        std::vector<int> totals, counts;
+        AviToMpeg conversion;
+        conversion.OnTotal([&](int n) { totals.push_back(n); });
+        conversion.OnProgress([&](int n) { counts.push_back(n); });
+        std::string output;
+        ASSERT_EQ(conversion.Convert(avi, &output, cancel), EncodeResult::Ok);
+        EXPECT_EQ(output, Path("in.mpg"));
+        EXPECT_EQ(Leftovers("in.avi"), std::vector<std::string>{"in.mpg"});
+
+        EXPECT_EQ(totals, std::vector<int>{c.spec.frames});
+        ASSERT_FALSE(counts.empty());
+        EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+        EXPECT_EQ(counts.back(), c.spec.frames);
+
+        const test::MovieFacts facts = ReadMovie(output);
+        ASSERT_TRUE(facts.opened);
+        EXPECT_EQ(facts.format, "mpeg");
+        EXPECT_EQ(facts.videoCodec, "mpeg1video");
+        EXPECT_EQ(facts.width, c.spec.width);
+        EXPECT_EQ(facts.height, c.spec.height);
+        EXPECT_NEAR(facts.frameRate, c.outputRate, 0.01);
+        EXPECT_EQ(facts.videoFrames, c.outputFrames);
+        const double seconds = double(c.spec.frames) * c.spec.fpsDen / c.spec.fpsNum;
+        EXPECT_NEAR(facts.videoFrames / facts.frameRate, seconds, 1.0 / c.outputRate + 1e-6);
+        if (c.outputSampleRate) {
+            EXPECT_EQ(facts.audioCodec, "mp2");
+            EXPECT_EQ(facts.sampleRate, c.outputSampleRate);
+            EXPECT_EQ(facts.channels, c.outputChannels);
+            // The sound lasts as long as the pictures, to within one MP2 frame.
+            EXPECT_NEAR(double(facts.audioSamples) / facts.sampleRate, seconds, 1152.0 / facts.sampleRate + 1e-6);
+            EXPECT_NEAR(facts.audioRms, 12000.0 / 32768 / std::sqrt(2.0), 0.03);  // the tone survived
+        } else {
+            EXPECT_TRUE(facts.audioCodec.empty());
+        }
+        fs::remove(output);
+    }
+}
+
+TEST_F(ConversionTest, BadInputsFailAndLeaveNothing) {
+    ASSERT_TRUE(MakeAvi(Path("good.avi"), AviSpec{}));
+    const std::string good = kivo::test::TempEnvironment::ReadFile(Path("good.avi"));
+    env.WriteFile(Path("text.avi"), "just some words, not a movie\n");
+    env.WriteFile(Path("empty.avi"), "");
+    env.WriteFile(Path("cut.avi"), good.substr(0, 200));
+    std::string noise = good.substr(0, 12);  // a RIFF AVI header over noise
+    for (int i = 0; i < 5000; ++i) noise += static_cast<char>((i * 7919) >> 3);
+    env.WriteFile(Path("noise.avi"), noise);
+    fs::create_directory(Path("folder.avi"));
+    env.WriteFile(Path("clip.mpg"), "not converted onto itself");
+
+    const struct {
+        std::string path;
+        EncodeResult expected;
+    } cases[] = {
+        {"", EncodeResult::BadArgument},
+        {Path("missing.avi"), EncodeResult::MissingFile},
+        {Path("nofolder/x.avi"), EncodeResult::MissingFile},
+        {Path("folder.avi"), EncodeResult::NotAMovie},
+        {Path("text.avi"), EncodeResult::NotAMovie},
+        {Path("empty.avi"), EncodeResult::NotAMovie},
+        {Path("cut.avi"), EncodeResult::NotAMovie},
+        {Path("noise.avi"), EncodeResult::NotAMovie},
+        {Path("clip.mpg"), EncodeResult::BadArgument},
+        {"/dev/zero", EncodeResult::NotAMovie},
+    };
+    const auto before = Leftovers("");
+    for (const auto& c : cases) {
+        std::string output = "unchanged";
+        EXPECT_EQ(AviToMpeg().Convert(c.path, &output, cancel), c.expected) << c.path;
+        EXPECT_EQ(output, "unchanged") << c.path;
+        EXPECT_EQ(Leftovers(""), before) << c.path;
+    }
+}
+
+TEST_F(ConversionTest, CancelStopsAndKeepsTheOlderResult) {
+    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviSpec{}));
+    env.WriteFile(Path("in.mpg"), "older result");
+    AviToMpeg conversion;
+    conversion.OnProgress([&](int n) {
+        if (n >= 10) cancel = true;
+    });
+    EXPECT_EQ(conversion.Convert(Path("in.avi"), nullptr, cancel), EncodeResult::Cancelled);
+    EXPECT_EQ(kivo::test::TempEnvironment::ReadFile(Path("in.mpg")), "older result");
+    EXPECT_EQ(Leftovers("in.avi"), std::vector<std::string>{"in.mpg"});
+}
+
+TEST_F(ConversionTest, OutputThatCannotBePlacedFails) {
+    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviSpec{}));
+    fs::create_directory(Path("in.mpg"));  // the target name is taken by a folder
+    EXPECT_EQ(AviToMpeg().Convert(Path("in.avi"), nullptr, cancel), EncodeResult::UnwritableFolder);
+    EXPECT_TRUE(fs::is_directory(Path("in.mpg")));
+    EXPECT_EQ(Leftovers("in.avi"), std::vector<std::string>{"in.mpg"});
+}
+
+TEST_F(ConversionTest, FullDiskFailsWithoutAPartialFile) {
+    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviSpec{}));
+    // A file size limit stands in for a full disk: writes past it fail.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const EncodeResult result = AviToMpeg().Convert(Path("in.avi"), nullptr, cancel);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(result, EncodeResult::WriteFailed);
+    EXPECT_TRUE(Leftovers("in.avi").empty());
+}
+
+TEST_F(ConversionTest, ReadOnlyFolderFails) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    fs::create_directory(Path("ro"));
+    ASSERT_TRUE(MakeAvi(Path("ro/in.avi"), AviSpec{}));
+    fs::permissions(Path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(AviToMpeg().Convert(Path("ro/in.avi"), nullptr, cancel), EncodeResult::UnwritableFolder);
+    fs::permissions(Path("ro"), fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace encoder
