@@ -8,6 +8,7 @@
 // written the editor is told to re-read its folders. The album lives in
 // memory only. User-interface thread only.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "imaging/LBitmapBase.h"
@@ -47,9 +48,8 @@ public:
     void Layout();
     // A still frame (width × height × 3 bytes, bottom-up BGR rows of exactly
     // width × 3 bytes) becomes a picture and is added, with no stamp. A frame
-    // whose size does not fit (width or height below 1, or too few bytes
-    // behind the pointer cannot be checked: the caller passes the whole
-    // frame) is ignored.
+    // that is null or has a width or height below 1 is ignored; the caller
+    // must pass the whole frame (its length cannot be checked here).
     void AddFrame(const unsigned char* frame, int width, int height);
     // Adds a picture (ownership taken; null is ignored): the strip then shows
     // the newest pictures.
@@ -63,6 +63,12 @@ public:
     // Album menu item 1: asks for a name with CFileNameDlg and writes every
     // picture as Pictures/<name><i>.jpg. Cancel writes nothing and tells no one.
     void SaveAll();
+    // The writing part of SaveAll for a name already chosen: every picture as
+    // GetPicturesFolder() + "/" + name + i + ".jpg" (i from 0, album order,
+    // JPEG at quality factor 30), overwriting files of those names, under the
+    // wait cursor; then the editor is told. A picture that cannot be written
+    // is skipped without a message; the others are still written.
+    void SaveAllAs(const std::string& name);
     // Album menu item 2: empties the album and the strip (the main window also
     // drops the surveillance reference).
     void Clear();
@@ -86,7 +92,6 @@ private:
     void ShowFrom(int first);
     void ShowInView(int k, const imaging::LBitmapBase& picture);
     platform::RECT FrameAround(int k) const;
-    void InvalidateFrame(const platform::RECT& frame, int grow);
     void Select(int k);
     void Open(int k);
     int ViewFromHandle(platform::HWND hwnd) const;

@@ -8,7 +8,9 @@
 
 class CFileNameDlg : public platform::Dialog {
 public:
+    // parent: the owner (may be null). Run it with DoModal.
     explicit CFileNameDlg(platform::Window* parent = nullptr);
+    // Destroys the window if it is still open.
     ~CFileNameDlg() override;
 
     // The entered text: empty at the start, taken over from the edit field by OK.
@@ -17,7 +19,4 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
-
-private:
-    platform::Window m_edit;
 };

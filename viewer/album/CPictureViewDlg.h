@@ -9,6 +9,7 @@
 #include "imaging/LBitmapBase.h"
 #include "imaging/view/LBitmapWindow.h"
 #include "platform/core/Bitmap.h"
+#include "platform/core/DeviceContext.h"
 #include "platform/core/Dialog.h"
 #include "platform/core/Static.h"
 #include "platform/resources/ResourcePack.h"
@@ -42,8 +43,12 @@ public:
     imaging::LBitmapWindow& View() { return m_view; }
 
     // The path a confirmed save writes: path with the extension of the chosen
-    // filter (0: JPEG, 1: Bitmap) appended when path does not contain it.
+    // filter (1-based as the dialog reports it; 2, "Bitmap File", gives ".bmp",
+    // anything else ".jpg") appended unless path contains it anywhere, with
+    // the case as it is ("a.JPG" gets ".jpg").
     static std::string SavePath(const std::string& path, int filterIndex);
+    // The imaging file format for that filter: kFileBmp or kFileJpeg.
+    static int SaveFormat(int filterIndex);
 
 protected:
     bool OnInitDialog() override;
@@ -51,7 +56,7 @@ protected:
 
 private:
     void OnStaticLButtonUp(int id);
-    void PaintBackground(platform::WPARAM dc);
+    void PaintBackground(platform::DeviceContext& dc);
 
     const platform::ResourcePack* m_pSkin;
     std::string m_strFolder;
@@ -64,5 +69,5 @@ private:
     CSkinButton m_save;
     CSkinButton m_close;
     platform::Static m_mark;
-    platform::Static m_blackFrame;
+    platform::RECT m_rcBlackFrame{0, 0, 0, 0};  // around the picture, client coordinates
 };
