@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 #include <map>
 #include <string>
 
@@ -28,6 +29,19 @@ void NotifyCommand(QWidget* control, int code) {
     SendMessage(table.HandleOf(parent), WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(table.HandleOf(control)));
 }
 
+// ES_NUMBER: only the digits 0-9 can be typed or pasted. Text set by the
+// program (WM_SETTEXT) is taken as it is, as the window system does.
+class DigitsOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input) {
+            if (c < u'0' || c > u'9') return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
 QWidget* MakeStatic(QWidget* parent, DWORD style, const QString& text) { return new StaticWidget(parent, style, text); }
 
 QWidget* MakeScrollBar(QWidget* parent, DWORD style, const QString&) { return new ScrollBarWidget(parent, style); }
@@ -41,6 +55,7 @@ QWidget* MakeEdit(QWidget* parent, DWORD style, const QString& text) {
     }
     auto* edit = new QLineEdit(text, parent);
     edit->setReadOnly(style & ES_READONLY);
+    if (style & ES_NUMBER) edit->setValidator(new DigitsOnly(edit));
     edit->setFrame(false);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { NotifyCommand(edit, EN_CHANGE); });
     return edit;

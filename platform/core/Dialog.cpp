@@ -1,12 +1,11 @@
 #include "Dialog.h"
 
 #include <QDialog>
-#include <QEventLoop>
-#include <QPointer>
 #include <QWidget>
 
 #include "Controls.h"
 #include "MessageFilter.h"
+#include "ModalLoop.h"
 #include "RemoteWindows.h"
 
 namespace platform {
@@ -58,16 +57,30 @@ bool Dialog::Build(Window* parent) {
 
 int Dialog::DoModal() {
     m_modal = true;
-    if (!Build(nullptr)) return -1;
-    auto* dialog = qobject_cast<QDialog*>(Widget());
-    if (!dialog) return -1;
-    QPointer<QDialog> guard(dialog);
     m_result = 0;
-    dialog->exec();
-    // The window is gone after a modal run, as after EndDialog in Windows.
-    if (guard) {
-        DestroyWindow();
+    if (!Build(nullptr)) return -1;
+    if (!Widget()) {
+        // Ended while it was being made (EndDialog in OnInitDialog).
+        m_modal = false;
+        return m_result;
     }
+    auto* dialog = qobject_cast<QDialog*>(Widget());
+    if (!dialog) {
+        m_modal = false;  // a child dialog cannot run modally
+        return -1;
+    }
+    // Qt's own ways of finishing a dialog end the run like EndDialog.
+    connect(dialog, &QDialog::finished, this, [this](int result) {
+        if (m_modal) EndDialog(result);
+    });
+    // The run lasts as long as the window, as DialogBox's does: hiding it does
+    // not end it (a program started hidden runs its main dialog unseen).
+    dialog->setWindowModality(Qt::ApplicationModal);
+    ShowWindow(SW_SHOWNORMAL);
+    RunModalLoop(GetSafeHwnd());
+    // The window is gone after a modal run, as after EndDialog; a run ended by
+    // the program's quit takes it down here.
+    DestroyWindow();
     m_modal = false;
     return m_result;
 }
@@ -75,17 +88,13 @@ int Dialog::DoModal() {
 bool Dialog::Create(Window* parent) {
     m_modal = false;
     if (!Build(parent)) return false;
-    if (m_template.style & WS_VISIBLE) Widget()->show();
+    if (m_template.style & WS_VISIBLE) ShowWindow(SW_SHOW);
     return true;
 }
 
 void Dialog::EndDialog(int result) {
     m_result = result;
-    if (auto* dialog = qobject_cast<QDialog*>(Widget()); dialog && m_modal) {
-        dialog->done(result);
-    } else {
-        DestroyWindow();
-    }
+    DestroyWindow();
 }
 
 bool Dialog::PreTranslateMessage(MSG& msg) {

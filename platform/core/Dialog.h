@@ -14,11 +14,13 @@ public:
     explicit Dialog(const DialogTemplate& dialogTemplate, Window* parent = nullptr);
     ~Dialog() override;
 
-    // Runs the dialog modally; returns the EndDialog result, or -1 when the
-    // window could not be made.
+    // Runs the dialog modally until EndDialog or the window's destruction
+    // (0 then) or the program's quit; returns the EndDialog result, or -1 when
+    // the window could not be made. The window is destroyed when it returns.
     int DoModal();
     // Makes the window modeless; shown when the template has WS_VISIBLE.
     bool Create(Window* parent = nullptr);
+    // Records the result and destroys the window, which ends a modal run.
     void EndDialog(int result);
     bool IsModal() const { return m_modal; }
     const DialogTemplate& Template() const { return m_template; }

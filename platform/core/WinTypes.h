@@ -8,6 +8,7 @@ namespace platform {
 using UINT = unsigned int;
 using DWORD = std::uint32_t;
 using WORD = std::uint16_t;
+using SHORT = std::int16_t;
 using BYTE = std::uint8_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;

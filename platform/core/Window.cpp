@@ -14,6 +14,7 @@
 #include "Controls.h"
 #include "DeviceContext.h"
 #include "RemoteWindows.h"
+#include "StartupShow.h"
 #include "WindowRegistry.h"
 #include "WindowTable.h"
 
@@ -151,6 +152,37 @@ bool Window::Create(std::string_view caption, const RECT& rect, Window* parent) 
     return true;
 }
 
+bool Window::CreateEx(DWORD exStyle, std::string_view caption, DWORD style, const RECT& rect, Window* parent) {
+    if (m_widget) return false;
+    QWidget* parentWidget = parent ? parent->Widget() : nullptr;
+    const bool child = (style & WS_CHILD) && parentWidget;
+    Qt::WindowFlags flags = Qt::Widget;
+    if (!child) {
+        flags = ((exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
+        if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+        if (exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+        constexpr DWORD kTransient = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+        if ((style & WS_POPUP) && (exStyle & kTransient) == kTransient) flags |= Qt::X11BypassWindowManagerHint;
+    }
+    auto* widget = new QWidget(parentWidget, flags);
+    if (!child && (exStyle & WS_EX_NOACTIVATE)) widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    widget->setMouseTracking(true);
+    widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    widget->setEnabled(!(style & WS_DISABLED));
+    Attach(widget);
+    OwnWidget();
+    SetWindowText(caption);
+    if (!child) EnsureRemoteWindows();
+    if (style & WS_VISIBLE) {
+        if (child || (exStyle & WS_EX_TOOLWINDOW)) {
+            widget->show();
+        } else {
+            ShowWindow(SW_SHOW);
+        }
+    }
+    return true;
+}
+
 void Window::DestroyWindow() {
     if (!m_widget) return;
     Dispatch(*this, WM_DESTROY, 0, 0);
@@ -259,6 +291,10 @@ POINT Window::GetCursorPos() {
 bool Window::ShowWindow(int command) {
     if (!m_widget) return false;
     const bool wasVisible = m_widget->isVisible();
+    // A program started hidden keeps its first main window hidden.
+    const bool mainWindow = m_widget->isWindow() && m_widget->windowType() != Qt::Tool &&
+                            m_widget->windowType() != Qt::Popup && m_widget->windowType() != Qt::ToolTip;
+    if (command != SW_HIDE && mainWindow && TakeStartHidden()) return wasVisible;
     switch (command) {
     case SW_HIDE: m_widget->hide(); break;
     case SW_SHOWMINIMIZED:

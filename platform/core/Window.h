@@ -57,6 +57,19 @@ public:
     // window when parent is null, else a child at rect in the parent's client
     // coordinates. Hidden until shown.
     bool Create(std::string_view caption, const RECT& rect, Window* parent = nullptr);
+    // Makes a new window owned by this object, as CreateWindowEx does, with
+    // rect in the parent's client coordinates (the screen for a top-level
+    // window). WS_CHILD with a parent makes a child; otherwise a frameless
+    // top-level window, owned by parent when given. Extended styles of
+    // top-level windows: WS_EX_TOOLWINDOW (a tool window: no task-bar entry),
+    // WS_EX_TOPMOST (above the other windows), WS_EX_NOACTIVATE (never takes
+    // the focus, shown without activating). A WS_POPUP tool window that is
+    // never activated is a transient popup (menu, drop-down): it appears
+    // exactly where it is put, past the window manager on X11. WS_VISIBLE
+    // shows it; WS_DISABLED disables it. Every window made here hears
+    // WM_MOUSEMOVE with no button held. False when this object already has a
+    // window.
+    bool CreateEx(DWORD exStyle, std::string_view caption, DWORD style, const RECT& rect, Window* parent = nullptr);
     // Destroys the bound widget (and its children) after WM_DESTROY.
     void DestroyWindow();
 
@@ -93,7 +106,9 @@ public:
     POINT ScreenToClient(POINT p) const;
     static POINT GetCursorPos();
 
-    // State.
+    // State. ShowWindow returns whether the window was visible before. The
+    // first ShowWindow of a top-level window (tool windows aside) in a program
+    // started hidden leaves it hidden (see StartProgram).
     bool ShowWindow(int command);
     bool IsWindowVisible() const;
     bool IsIconic() const;

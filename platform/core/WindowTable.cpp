@@ -88,6 +88,7 @@ void WindowTable::Retire(HWND hwnd) {
     Entry entry = std::move(it->second);
     m_entries.erase(it);
     if (entry.widget) entry.widget->setProperty(kHandleProperty, QVariant());
+    emit Retired(hwnd);
     // entry.plain is destroyed here; its widget is gone or being deleted.
 }
 

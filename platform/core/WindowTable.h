@@ -34,6 +34,10 @@ public:
     // Queues a message for a local window; delivered from the event loop.
     bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+signals:
+    // A handle was forgotten: its window was destroyed or is about to be.
+    void Retired(HWND hwnd);
+
 protected:
     void customEvent(QEvent* event) override;
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <QChar>
-#include <QList>
-#include <QString>
+#include "platform/core/Text.h"
 
 namespace popup_menu {
 
@@ -14,11 +12,9 @@ namespace {
 char32_t ChoiceCharacter(std::string_view text) {
     const auto amp = text.find('&');
     if (amp == std::string_view::npos || amp + 1 >= text.size()) return 0;
-    const std::string_view rest = text.substr(amp + 1);
-    // Decode one UTF-8 sequence; a broken one gives no choice character.
-    const QString decoded = QString::fromUtf8(rest.data(), static_cast<qsizetype>(std::min<std::size_t>(rest.size(), 4)));
-    if (decoded.isEmpty() || decoded.at(0) == QChar::ReplacementCharacter) return 0;
-    return decoded.toUcs4().value(0);
+    // A broken UTF-8 sequence gives no choice character.
+    std::size_t length = 0;
+    return platform::DecodeUtf8(text.substr(amp + 1), length);
 }
 
 }  // namespace
@@ -61,12 +57,12 @@ int HitTest(const std::vector<CSkinPopupMenu::Item>& items, const platform::RECT
 }
 
 int ItemForCharacter(const std::vector<CSkinPopupMenu::Item>& items, char32_t typed) {
-    const char32_t wanted = QChar::toLower(typed);
+    const char32_t wanted = platform::CharLower(typed);
     constexpr int kSkipped = CSkinPopupMenu::kSeparator | CSkinPopupMenu::kDisabled | CSkinPopupMenu::kGrey;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].flags & kSkipped) continue;
         const char32_t choice = ChoiceCharacter(items[i].text);
-        if (choice != 0 && QChar::toLower(choice) == wanted) return static_cast<int>(i);
+        if (choice != 0 && platform::CharLower(choice) == wanted) return static_cast<int>(i);
     }
     return -1;
 }

@@ -1,7 +1,7 @@
 #include "viewer/menu/SkinPopupMenu.h"
 
-#include <QEventLoop>
-
+#include "platform/core/Input.h"
+#include "platform/core/ModalLoop.h"
 #include "platform/core/SystemMetrics.h"
 #include "platform/resources/ResourceModule.h"
 #include "viewer/menu/PopupMenuLayout.h"
@@ -43,7 +43,6 @@ struct CSkinPopupMenu::Impl {
     bool leftDownAtOpen = false;
     bool rightDownAtOpen = false;
     std::unique_ptr<CSkinPopupWnd> window;
-    QEventLoop* loop = nullptr;  // the running Show's loop, not owned
     // Cleared when the object goes, so a Show still on the stack knows.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -74,7 +73,6 @@ bool CSkinPopupMenu::Impl::Procedure(platform::UINT message, platform::WPARAM wP
     case platform::WM_DESTROY:
         if (window) window->ReleaseInput();
         captureState = 0;
-        if (loop) loop->quit();
         break;
     default: break;
     }
@@ -208,15 +206,12 @@ int CSkinPopupMenu::Show(int x, int y) {
         return 0;
     }
     d.captureState = 2;
-    d.leftDownAtOpen = CSkinPopupWnd::LeftButtonDown();
-    d.rightDownAtOpen = CSkinPopupWnd::RightButtonDown();
+    d.leftDownAtOpen = platform::GetAsyncKeyState(platform::VK_LBUTTON) & 0x8000;
+    d.rightDownAtOpen = platform::GetAsyncKeyState(platform::VK_RBUTTON) & 0x8000;
 
     const std::shared_ptr<bool> alive = d.alive;
-    QEventLoop loop;
-    d.loop = &loop;
-    if (d.window->GetSafeHwnd()) loop.exec();
+    platform::RunModalLoop(d.window->GetSafeHwnd());
     if (!*alive) return 0;  // the object went while its menu was open
-    d.loop = nullptr;
     // The loop also ends when the program quits: the window goes with it.
     d.Close();
     d.window.reset();

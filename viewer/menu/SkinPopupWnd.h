@@ -1,12 +1,10 @@
 #pragma once
-// The popup window a CSkinPopupMenu runs in: a frameless tool window of the
-// class "fpmMenuClass" that never takes the focus from the window it opens
-// over, holds the mouse and takes every key typed in the program while it is
-// open (so a typed character reaches it), and hands every message to the
-// menu's procedure.
+// The popup window a CSkinPopupMenu runs in: a frameless tool window that
+// never takes the focus from the window it opens over, holds the mouse and
+// takes every key typed in the program while it is open (so a typed character
+// reaches it), and hands every message to the menu's procedure.
 // User-interface thread only.
 #include <functional>
-#include <memory>
 
 #include "platform/core/Window.h"
 
@@ -25,12 +23,8 @@ public:
     // it and takes the mouse and the program's keys. False when it cannot be made
     // or this object already has a window.
     bool Open(const platform::RECT& rect);
-    // Gives back the mouse (if this window holds it) and the keys.
+    // Gives back the mouse and the keys (those this window holds).
     void ReleaseInput();
-
-    // Whether the mouse's left or right button is held down now.
-    static bool LeftButtonDown();
-    static bool RightButtonDown();
 
 protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
@@ -39,9 +33,6 @@ protected:
     void OnWidgetDestroyed() override;
 
 private:
-    class KeyRedirect;
-    void GiveBackKeys();
-
     Procedure m_procedure;
-    std::unique_ptr<KeyRedirect> m_keys;  // while open: the program's keys come here
+    platform::HWND m_hwnd = 0;  // the open window's handle, kept to give its input back
 };

@@ -107,3 +107,54 @@ TEST(DialogTest, ModalEndDialogFromHandlerReturnsItsResult) {
     QTimer::singleShot(0, [&] { dialog.EndDialog(1234); });
     EXPECT_EQ(dialog.DoModal(), 1234);
 }
+
+TEST(DialogTest, ModalRunEndsWithItsWindowAndSurvivesHiding) {
+    TestDialog dialog(kTemplate);
+    QTimer::singleShot(0, [&] {
+        dialog.ShowWindow(SW_HIDE);  // hiding is no ending
+        QTimer::singleShot(0, [&] { dialog.DestroyWindow(); });
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { dialog.EndDialog(-1); });
+    guard.start(30000);
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_EQ(dialog.Widget(), nullptr);
+}
+
+TEST(DialogTest, EndDialogDuringInitEndsTheRunAtOnce) {
+    struct EndsAtInit : TestDialog {
+        using TestDialog::TestDialog;
+        bool OnInitDialog() override {
+            EndDialog(42);
+            return true;
+        }
+    };
+    EndsAtInit dialog(kTemplate);
+    EXPECT_EQ(dialog.DoModal(), 42);
+    EXPECT_EQ(dialog.Widget(), nullptr);
+}
+
+// ES_NUMBER: digits only, typed or pasted; the program's own text is taken.
+TEST(DialogTest, NumberEditTakesOnlyDigits) {
+    static constexpr DialogItemTemplate kEdits[] = {
+        {"EDIT", 1, "", RECT{0, 0, 50, 12}, WS_CHILD | WS_VISIBLE | ES_NUMBER},
+        {"EDIT", 2, "", RECT{0, 20, 50, 32}, WS_CHILD | WS_VISIBLE},
+    };
+    static constexpr DialogTemplate kEditTemplate{102, "edits", RECT{0, 0, 60, 40}, WS_POPUP, kEdits};
+    TestDialog dialog(kEditTemplate);
+    ASSERT_TRUE(dialog.Create());
+    dialog.ShowWindow(SW_SHOW);
+    Window* number = dialog.GetDlgItem(1);
+    Window* plain = dialog.GetDlgItem(2);
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(plain, nullptr);
+    for (Window* edit : {number, plain}) {
+        edit->Widget()->setFocus();
+        QTest::keyClicks(edit->Widget(), "12a-3 .4");
+    }
+    EXPECT_EQ(number->GetWindowText(), "1234");
+    EXPECT_EQ(plain->GetWindowText(), "12a-3 .4");
+    number->SetWindowText("x7");
+    EXPECT_EQ(number->GetWindowText(), "x7");
+}
