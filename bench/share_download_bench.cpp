@@ -55,12 +55,13 @@ struct ClientSide : share::ClientHost {
     bool connected = false;
     bool finished = false;
     void Send(const share::Bytes& p) override { socket.Send(p.data(), p.size()); }
-    void SendRecord(unsigned id, const share::Bytes&) override {
+    // At level 0 no log lines come: the last progress record tells the end.
+    void SendRecord(unsigned id, const share::Bytes& data) override {
         if (id == share::REC_CONNECT) connected = true;
+        if (id == share::REC_FILE_REQUEST && std::string(data.begin(), data.end()) == std::to_string(kFileSize))
+            finished = true;
     }
-    void Log(const std::string& line) override {
-        if (line == "[Client]파일 전송이 모두 끝났음.") finished = true;
-    }
+    void Log(const std::string&) override {}
     std::string PeerAddress() const override { return "127.0.0.2"; }
     std::string LocalAddress() const override { return socket.GetSockName(); }
 };

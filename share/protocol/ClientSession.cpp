@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace share {
@@ -31,7 +32,7 @@ ClientSession::~ClientSession() = default;
 
 void ClientSession::RequestFile(std::string_view name) {
     name = name.substr(0, 255);
-    Traffic().WriteLog(Format("[Client]파일요청[%s]", std::string(name).c_str()));
+    TrafficFormat("[Client]파일요청[%s]", std::string(name).c_str());
     m_host.Send(MakePacket(PID_FILE_REQUEST, name));
 }
 
@@ -70,7 +71,7 @@ void ClientSession::HandlePacket(const Bytes& packet) {
         Log("[Client]파일 전송이 모두 끝났음.");
         break;
     default:
-        Log(Format("[Client]default??????????[%d].", command));
+        LogFormat("[Client]default??????????[%d].", command);
         break;
     }
 }
@@ -101,24 +102,24 @@ void ClientSession::OnIpEntry(std::string_view payload) {
     Bytes entry(kEntrySize, 0);
     std::memcpy(entry.data(), payload.data(), std::min<std::size_t>(payload.size(), kEntrySize));
     const std::string address = FieldText(entry.data(), kTextField);
-    Traffic().WriteLog(Format("[Client]LinkedIPReceive:szAddr[%s]", address.c_str()));
+    TrafficFormat("[Client]LinkedIPReceive:szAddr[%s]", address.c_str());
     if (address != m_host.LocalAddress()) {
-        Traffic().WriteLog(Format("[Client]cbData[%d]", kEntrySize));
+        TrafficFormat("[Client]cbData[%d]", kEntrySize);
         m_host.SendRecord(REC_PEER_ENTRY, entry);
     }
     m_host.Send(MakeControl(PID_IP_ENTRY));
-    Traffic().WriteLog(Format("[Client]LinkedIPReceive:Send m_lLenth[%d], Cmd[%x]", kControlSize, PID_IP_ENTRY));
+    TrafficFormat("[Client]LinkedIPReceive:Send m_lLenth[%d], Cmd[%x]", kControlSize, PID_IP_ENTRY);
 }
 
 void ClientSession::OnDownloadStart(std::string_view payload) {
     Log("[Client]파일 다운 받기 위해 파일명 받음.");
     m_size = LeadingSize(payload);
     const std::string name = NameAfterSize(payload);
-    Log(Format("[Client]FileDown [%s]", name.c_str()));
+    LogFormat("[Client]FileDown [%s]", name.c_str());
     m_file.reset();
     m_path.clear();
     if (!IsPlainFileName(name) || m_size < 0) {
-        Traffic().WriteLog(Format("File Open Fialure : %d", EINVAL));
+        TrafficFormat("File Open Fialure : %d", EINVAL);
         return;
     }
     const std::string folder = m_pictures + "/" + m_host.PeerAddress();
@@ -129,12 +130,12 @@ void ClientSession::OnDownloadStart(std::string_view payload) {
     const std::string path = folder + "/" + name;
     m_file.reset(std::fopen(path.c_str(), "wb"));
     if (!m_file) {
-        Traffic().WriteLog(Format("File Open Fialure : %d", errno));
+        TrafficFormat("File Open Fialure : %d", errno);
         return;
     }
-    // Chunks are written as they come, one system call each: no stdio
-    // buffer to copy through, and the progress told below is on disk.
-    std::setvbuf(m_file.get(), nullptr, _IONBF, 0);
+    // Chunks gather in a large buffer: one system call writes many of them.
+    if (!m_fileBuffer) m_fileBuffer = std::make_unique_for_overwrite<char[]>(kFileBuffer);
+    std::setvbuf(m_file.get(), m_fileBuffer.get(), _IOFBF, kFileBuffer);
     m_path = path;
     m_received = 0;
     if (m_size == 0) m_file.reset();  // nothing will arrive: the empty file is complete now
@@ -147,12 +148,17 @@ void ClientSession::OnChunk(std::string_view payload) {
     if (!m_file) return;  // not asked for: no answer
     std::fwrite(payload.data(), 1, payload.size(), m_file.get());
     m_received += static_cast<std::int64_t>(payload.size());
-    m_host.SendRecord(REC_FILE_REQUEST, ToBytes(Format("%lld", static_cast<long long>(m_received))));
+    const std::int64_t received = m_received;
     if (m_received >= m_size) {
-        Log(Format("[Client][FileDown]파일 받았슴.[%s]", m_path.c_str()));
+        // Closed before the last progress record: when the editor hears the
+        // whole size, every byte is in the file.
         m_file.reset();
         m_received = 0;
     }
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, received).ptr;
+    m_host.SendRecord(REC_FILE_REQUEST, Bytes(text, end));
+    if (received >= m_size) LogFormat("[Client][FileDown]파일 받았슴.[%s]", m_path.c_str());
     m_host.Send(MakeControl(PID_FILE_DATA));
     Log("[Client][FileDown]파일 전송을 요청함");
 }

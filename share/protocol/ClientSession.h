@@ -60,7 +60,7 @@ public:
 
 protected:
     void HandlePacket(const Bytes& packet) override;
-    void Log(const std::string& line) override { m_host.Log(line); }
+    void Report(const std::string& line) override { m_host.Log(line); }
 
 private:
     void OnConnect(std::string_view payload);
@@ -73,6 +73,7 @@ private:
 
     ClientHost& m_host;
     std::string m_pictures;
+    std::unique_ptr<char[]> m_fileBuffer;  // stdio buffer of m_file; outlives it
     File m_file{nullptr, &std::fclose};
     std::string m_path;
     std::int64_t m_received = 0;

@@ -23,6 +23,7 @@ inline constexpr int kControlSize = 7;
 inline constexpr int kTextField = 15;                       // address and user-name fields
 inline constexpr int kEntrySize = 2 * kTextField;           // one address-book entry
 inline constexpr int kDefaultPort = 2000;
+inline constexpr std::size_t kFileBuffer = 1 << 20;        // stdio buffer of picture files being sent or received
 
 // Command values as the receiver reads them: byte 4 * 256 + byte 5.
 enum Command : std::uint16_t {

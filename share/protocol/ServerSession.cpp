@@ -115,13 +115,13 @@ void ServerSession::SendNextName() {
 
 void ServerSession::SetAddressBook(std::vector<AddressEntry> book) {
     m_book = std::move(book);
-    Log(Format("m_nIP[%zu]", m_book.size()));
+    LogFormat("m_nIP[%zu]", m_book.size());
     for (std::size_t i = 0; i < m_book.size(); ++i) {
-        Log(Format("m_pStrIP[%zu]:[%s]", i, m_book[i].address.c_str()));
-        Log(Format("m_pStrUserName[%zu]:[%s]", i, m_book[i].userName.c_str()));
+        LogFormat("m_pStrIP[%zu]:[%s]", i, m_book[i].address.c_str());
+        LogFormat("m_pStrUserName[%zu]:[%s]", i, m_book[i].userName.c_str());
     }
     m_nextEntry = 0;
-    Log(Format("[Server]KIVOVIEW에서 받은 IP 갯수[%zu]", m_book.size()));
+    LogFormat("[Server]KIVOVIEW에서 받은 IP 갯수[%zu]", m_book.size());
     SendNextEntry();
 }
 
@@ -131,9 +131,9 @@ void ServerSession::SendNextEntry() {
     const Bytes packet = MakeIpEntry(entry.address, entry.userName);
     m_host.Send(packet);
     const auto* payload = packet.data() + kHeaderSize;
-    Log(Format("[Server]m_nCurIP[%zu], szAddr[%s],szUser[%s], m_lLenth[%d]", m_nextEntry,
-               FieldText(payload, kTextField).c_str(), FieldText(payload + kTextField, kTextField).c_str(),
-               static_cast<int>(packet.size())));
+    LogFormat("[Server]m_nCurIP[%zu], szAddr[%s],szUser[%s], m_lLenth[%d]", m_nextEntry,
+              FieldText(payload, kTextField).c_str(), FieldText(payload + kTextField, kTextField).c_str(),
+              static_cast<int>(packet.size()));
 }
 
 void ServerSession::StartFile(std::string_view name) {
@@ -143,22 +143,31 @@ void ServerSession::StartFile(std::string_view name) {
     if (!file) return;
     struct stat st {};
     if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) return;
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);  // chunks are read straight into the packet, one call each
+    // Read ahead in large blocks: one system call serves many chunks.
+    m_file.reset();  // the buffer passes to the new file
+    if (!m_fileBuffer) m_fileBuffer = std::make_unique_for_overwrite<char[]>(kFileBuffer);
+    std::setvbuf(file.get(), m_fileBuffer.get(), _IOFBF, kFileBuffer);
     m_file = std::move(file);
     m_sent = 0;
     m_size = st.st_size;
     m_host.Send(MakeSizedName(PID_FILE_REQUEST, static_cast<std::int32_t>(m_size), name));
-    Log(Format("[Server][FileSendStart]파일명 보냄[%s]", path.c_str()));
+    LogFormat("[Server][FileSendStart]파일명 보냄[%s]", path.c_str());
 }
 
 void ServerSession::SendChunk() {
     if (!m_file) return;  // no download under way: nothing to answer
     if (m_sent < m_size) {
-        std::uint8_t chunk[kMaxChunk];
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, m_file.get());
+        // The chunk is read straight into the packet, which is kept for the
+        // next chunk: no allocation and no copy per chunk.
+        m_chunk.resize(kMaxPacket);
+        const std::size_t got = std::fread(m_chunk.data() + kHeaderSize, 1, kMaxChunk, m_file.get());
         if (got > 0) {
             m_sent += static_cast<std::int64_t>(got);
-            m_host.Send(MakePacket(PID_FILE_DATA, chunk, got));
+            m_chunk.resize(kHeaderSize + got);
+            WriteInt32(m_chunk.data(), static_cast<std::int32_t>(m_chunk.size()));
+            m_chunk[4] = 0;
+            m_chunk[5] = static_cast<std::uint8_t>(PID_FILE_DATA);
+            m_host.Send(m_chunk);
             Log("[Server][DoFileSend]파일 전송 중...");
             return;
         }

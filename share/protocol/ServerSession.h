@@ -55,7 +55,7 @@ public:
 
 protected:
     void HandlePacket(const Bytes& packet) override;
-    void Log(const std::string& line) override { m_host.Log(line); }
+    void Report(const std::string& line) override { m_host.Log(line); }
 
 private:
     void ListPictures();
@@ -72,9 +72,11 @@ private:
     std::size_t m_nextName = 0;
     std::vector<AddressEntry> m_book;
     std::size_t m_nextEntry = 0;
+    std::unique_ptr<char[]> m_fileBuffer;  // stdio buffer of m_file; outlives it
     File m_file{nullptr, &std::fclose};  // the picture being sent
     std::int64_t m_sent = 0;
     std::int64_t m_size = 0;
+    Bytes m_chunk;  // the PID_FILE_DATA packet, reused chunk after chunk
 };
 
 }  // namespace share

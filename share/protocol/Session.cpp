@@ -1,5 +1,7 @@
 #include "share/protocol/Session.h"
 
+#include <cstdarg>
+
 namespace share {
 
 bool Session::Receive(const std::uint8_t* data, std::size_t size) {
@@ -11,19 +13,41 @@ bool Session::Receive(const std::uint8_t* data, std::size_t size) {
     const auto status = m_assembler.Feed(data, size, packets, &note);
     const bool server = m_role == TrafficLog::Role::Server;
     if (note.firstPart) {
-        Log(Format("%s첫번째 패킷:m_lLenth[%d], nLen[%d]", server ? "[Server]" : "[Client]", note.length,
-                   note.readSize));
+        LogFormat("%s첫번째 패킷:m_lLenth[%d], nLen[%d]", server ? "[Server]" : "[Client]", note.length,
+                  note.readSize);
     } else {
         // "[Clinet]" is how this line has always read in client logs.
-        Log(Format("%s나머지 부분:m_lLenth[%d], m_lPacketLen[%d], nLen[%d]", server ? "[Server]" : "[Clinet]",
-                   note.length, note.assembled, note.readSize));
+        LogFormat("%s나머지 부분:m_lLenth[%d], m_lPacketLen[%d], nLen[%d]", server ? "[Server]" : "[Clinet]",
+                  note.length, note.assembled, note.readSize);
     }
     for (const Bytes& packet : packets) HandlePacket(packet);
     if (status == PacketAssembler::Status::BadLength) {
-        Log(Format("%s잘못된 패킷 길이: 연결을 닫음", server ? "[Server]" : "[Client]"));
+        LogFormat("%s잘못된 패킷 길이: 연결을 닫음", server ? "[Server]" : "[Client]");
         return false;
     }
     return true;
+}
+
+void Session::Log(std::string_view line) {
+    if (TakesLines()) Report(std::string(line));
+}
+
+void Session::LogFormat(const char* format, ...) {
+    if (!TakesLines()) return;
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatList(format, args);
+    va_end(args);
+    Report(line);
+}
+
+void Session::TrafficFormat(const char* format, ...) {
+    if (!TakesLines()) return;
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatList(format, args);
+    va_end(args);
+    m_log.WriteLog(line);
 }
 
 }  // namespace share

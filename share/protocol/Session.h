@@ -29,8 +29,17 @@ public:
 protected:
     // A complete packet: at least 6 bytes, exactly its length field long.
     virtual void HandlePacket(const Bytes& packet) = 0;
-    // A line for the traffic log and the program's window log.
-    virtual void Log(const std::string& line) = 0;
+    // The role's way to a line for the traffic log and the program's window log.
+    virtual void Report(const std::string& line) = 0;
+
+    // A line for Report, made only while the traffic log takes lines (level
+    // 1): at other levels no line is built at all, since nobody would read
+    // it (the window log keeps no lines either).
+    void Log(std::string_view line);
+    void LogFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A line for the traffic log alone, likewise built only at level 1.
+    void TrafficFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool TakesLines() { return m_log.Level() == 1; }
 
     TrafficLog& Traffic() { return m_log; }
 

@@ -12,6 +12,7 @@
 // Lines end in CR LF, as the log has always been written. Each entry opens the
 // file, appends and closes it; a file that cannot be opened skips the entry.
 // Not thread-safe; the program uses it from its user-interface thread only.
+#include <cstdarg>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -76,5 +77,7 @@ private:
 
 // printf-style formatting into a string, for log lines built from numbers and names.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same with the arguments as a va_list, which is left for the caller to end.
+std::string FormatList(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 }  // namespace share

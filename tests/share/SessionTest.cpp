@@ -245,12 +245,34 @@ TEST_F(SessionTest, ServerRoleOddities) {
 }
 
 TEST_F(SessionTest, ClientTakesOneAsAFileNameAndIgnoresUnknownCommands) {
+    env.WriteFile(env.Root() + "/Config.ini", "[COMMMGR]\nSHOW=1\n");
     const Bytes one = MakeSizedName(PID_NAME_LIST, 3, "x.jpg");
     ASSERT_TRUE(link.client.Receive(one.data(), one.size()));
     ASSERT_EQ(link.RecordsOf(REC_FILE_NAME).size(), 1u);
     const Bytes unknown = MakeControl(static_cast<Command>('9'));
     ASSERT_TRUE(link.client.Receive(unknown.data(), unknown.size()));
+    ASSERT_FALSE(link.lines.empty());
     EXPECT_EQ(link.lines.back(), "[Client]default??????????[57].");
+}
+
+// Lines reach the program only while the traffic log takes them; at other
+// levels they are not even made.
+TEST_F(SessionTest, LogLinesReachTheProgramAtLevelOneOnly) {
+    WritePicture("a.jpg", "abc");
+    std::string pad;  // a new size each time, so each change shows even within one time-stamp tick
+    for (const auto& [level, wanted] : {std::pair{"0", false}, {"2", false}, {"1", true}}) {
+        pad += ' ';
+        env.WriteFile(env.Root() + "/Config.ini", std::string("[COMMMGR]\nSHOW=") + level + pad + "\n");
+        link.lines.clear();
+        link.ClientSends([&] { link.client.RequestFile("a.jpg"); });
+        ASSERT_EQ(link.RecordsOf(REC_FILE_REQUEST).back().Text(), "3") << level;
+        EXPECT_EQ(!link.lines.empty(), wanted) << level;
+        if (wanted) {
+            EXPECT_NE(std::find(link.lines.begin(), link.lines.end(), "[Server]파일 전송 요청 받음"), link.lines.end());
+            EXPECT_NE(std::find(link.lines.begin(), link.lines.end(), "[Client]파일 전송이 모두 끝났음."),
+                      link.lines.end());
+        }
+    }
 }
 
 TEST_F(SessionTest, BadLengthAsksForTheConnectionToClose) {
