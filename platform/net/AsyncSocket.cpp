@@ -151,6 +151,23 @@ bool AsyncSocket::Flush() {
 
 void AsyncSocket::Send(const std::uint8_t* data, std::size_t size) {
     if (m_state != State::Connected || size == 0) return;
+    if (m_pending.empty()) {
+        // Nothing queued: straight from the caller's block, keeping only what
+        // the system does not take.
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::send(m_fd, data + done, size - done, MSG_NOSIGNAL);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+                return;  // a broken connection shows at the next read as its end
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (done == size) return;
+        data += done;
+        size -= done;
+    }
     m_pending.insert(m_pending.end(), data, data + size);
     if (!Flush()) {
         // A broken connection shows at the next read as its end.
@@ -163,21 +180,20 @@ void AsyncSocket::OnReadable() {
         if (m_state == State::Closing && m_readNotifier) m_readNotifier->setEnabled(false);
         return;
     }
-    const std::weak_ptr<bool> alive = m_alive;
+    // One read per notification: the notifier is level-triggered, so bytes
+    // left waiting bring the next one at once, and a lock-step peer (whose
+    // answers fill the buffer exactly) costs no second read that finds nothing.
     std::uint8_t buffer[kReadSize];
-    for (;;) {
-        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-        if (n == 0) return Ended();
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-            return Ended();
-        }
-        if (m_onReceive) m_onReceive(buffer, static_cast<std::size_t>(n));
-        if (alive.expired() || m_state != State::Connected) return;
-        // A full buffer may mean more is waiting; otherwise the notifier tells.
-        if (static_cast<std::size_t>(n) < sizeof buffer) return;
+    ssize_t n = 0;
+    do {
+        n = ::recv(m_fd, buffer, sizeof buffer, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n == 0) return Ended();
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+        return Ended();
     }
+    if (m_onReceive) m_onReceive(buffer, static_cast<std::size_t>(n));
 }
 
 void AsyncSocket::Ended() {
