@@ -5,6 +5,7 @@
 #include "imaging/LBuffer.h"
 #include "imaging/view/LBitmapWindow.h"
 #include "platform/core/Messages.h"
+#include "toolkit/KivoMessages.h"
 #include "viewer/album/CPictureViewDlg.h"
 
 using namespace platform;
@@ -115,6 +116,16 @@ TEST_F(AlbumStripTest, DoubleClickOpensThePictureLeftOfTheMainWindow) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(view.ScreenToClient(POINT{shown->GetWindowRect().left, shown->GetWindowRect().top}), (POINT{10, 40}));
     EXPECT_EQ(shown->GetClientRect(), (RECT{0, 0, w, h}));
+
+    // The buttons sit side by side around the middle, at h + 50.
+    const int middle = view.GetWindowRect().Width() / 2;
+    const RECT save = view.GetDlgItem(1053)->GetWindowRect();
+    const RECT close = view.GetDlgItem(1054)->GetWindowRect();
+    EXPECT_EQ(view.ScreenToClient(POINT{save.right, save.top}), (POINT{middle - 10, h + 50}));
+    EXPECT_EQ(view.ScreenToClient(POINT{close.left, close.top}), (POINT{middle + 10, h + 50}));
+
+    view.SendMessage(WM_STATIC_LBUTTONUP, 1054, 0);
+    EXPECT_FALSE(view.IsWindowVisible());
 }
 
 TEST_F(AlbumStripTest, ClearEmptiesTheStripAndTheNextPictureStartsAgain) {

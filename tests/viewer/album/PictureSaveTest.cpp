@@ -12,6 +12,7 @@
 #include "platform/core/Messages.h"
 #include "platform/dialogs/ScopedDialogProvider.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "toolkit/KivoMessages.h"
 #include "viewer/album/CPictureViewDlg.h"
 
 using namespace platform;
@@ -68,7 +69,7 @@ TEST_F(PictureSaveTest, SaveWritesTheChosenFormatHidesTheViewAndTellsTheEditor) 
         ScopedDialogProvider scope(std::move(dialogs));
         script.QueueFileAnswer(PicturesFolder() + "/" + c.name, c.filter);
         Press(2, WM_LBUTTONDBLCLK);
-        m_strip->PictureView()->Save();
+        m_strip->PictureView()->SendMessage(WM_STATIC_LBUTTONUP, 1053, 0);  // the save button
 
         const std::string written = PicturesFolder() + "/" + c.written;
         EXPECT_EQ(Magic(written), c.magic) << c.written;
