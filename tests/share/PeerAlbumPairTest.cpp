@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Controls.h"
 #include "platform/core/Window.h"
 #include "platform/net/AsyncListener.h"
 #include "platform/net/AsyncSocket.h"
@@ -345,6 +346,21 @@ TEST_F(PeerAlbumPair, ASecondStartLeavesTheFirstCopyAndEnds) {
     ASSERT_TRUE(second.WaitForExit());
     EXPECT_EQ(second.ExitCode(), 0);
     EXPECT_EQ(FindWindow(kCaption), windowA);
+}
+
+// The CONNECT button connects to the test peer of [COMMMGR] TESTPEER, as
+// the editor's connect record would.
+TEST_F(PeerAlbumPair, ConnectButtonConnectsToTheTestPeer) {
+    WritePicture("a.jpg", "abc");
+    env.WriteFile(RootA() + "/Config/Config.ini", "[COMMMGR]\nSHOW=0\nPORT=" + std::to_string(port) +
+                                                      "\nADDRESS=127.0.0.3\nTESTPEER=127.0.0.2\n");
+    StartBoth(1, {});
+    ASSERT_TRUE(platform::PostMessage(windowA, WM_COMMAND, (BN_CLICKED << 16) | 1001, 0));
+    ASSERT_TRUE(WaitUntil([&] { return !editor.Of(55).empty(); }, kWaitMs));
+    const auto connected = editor.Of(48);
+    ASSERT_EQ(connected.size(), 1u);
+    EXPECT_EQ(connected[0].data.substr(0, 15), Field15("127.0.0.2"));
+    EXPECT_EQ(editor.Of(55)[0].data.substr(4), "a.jpg");
 }
 
 TEST_F(PeerAlbumPair, TwoClientsAreServedAtOnce) {
