@@ -10,7 +10,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
-main_program="KivoGallery"
+main_program="KivoView"
 
 build() {  # build DIR [cmake options...]
   local dir="$1"; shift

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 
 #include "viewer/app/CViewerDlg.h"
 
