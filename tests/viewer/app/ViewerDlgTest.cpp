@@ -1,0 +1,384 @@
+// The main window on the test camera: mode transitions with their button
+// and menu changes, the refusals while recording, the preview window, the
+// device, options and size menus, the home-page corner, keys, and the
+// companion programs. Menus are answered through the window's ShowMenu seam.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dialogs/ScopedDialogProvider.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/shell/RecordingShell.h"
+#include "platform/shell/Shell.h"
+#include "tests/support/TempEnvironment.h"
+#include "toolkit/InstallFolders.h"
+#include "toolkit/KivoMessages.h"
+#include "viewer/app/CViewerDlg.h"
+
+namespace viewer {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+class TestViewer : public CViewerDlg {
+public:
+    using CViewerDlg::CViewerDlg;
+    std::deque<int> choices;  // what the next menus choose
+    int menusShown = 0;
+    int lookWhileOpen = 0;    // the normal look of the last menu's button while it was open
+    int openedFrom = 0;
+    using CViewerDlg::WindowProc;
+
+protected:
+    int ShowMenu(CSkinPopupMenu&, int, int) override {
+        ++menusShown;
+        if (openedFrom) lookWhileOpen = NormalLook(openedFrom);
+        if (choices.empty()) return 0;
+        const int id = choices.front();
+        choices.pop_front();
+        return id;
+    }
+    std::tm LocalTime() const override {
+        std::tm t{};
+        t.tm_mday = 9;
+        t.tm_hour = 10;
+        t.tm_min = 5;
+        return t;
+    }
+};
+
+template <typename Pred>
+bool WaitUntil(Pred pred, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ViewerDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = m_env.Root() + "/Kivo";
+        for (const char* folder : {"Bin", "Data", "Help", "Pictures", "Movie", "Cctv", "Config"})
+            fs::create_directories(m_root + "/" + folder);
+        std::ofstream(m_root + "/Data/font.dat", std::ios::binary) << std::string(858, '\x80');
+        ResetInstallRootCacheForTesting();
+        ASSERT_TRUE(RecordInstallRoot(m_root));
+        const char* bin = std::getenv("KIVO_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        m_skin = LoadLibrary(std::string(bin) + "/KvRes.kvpack");
+        m_own = LoadLibrary(std::string(bin) + "/KivoView.kvpack");
+        ASSERT_TRUE(m_skin && m_own);
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        m_scopedDialogs = std::make_unique<ScopedDialogProvider>(std::move(dialogs));
+        auto shell = std::make_unique<RecordingShell>();
+        m_shell = shell.get();
+        m_previousShell = SetShellProvider(std::move(shell));
+    }
+    void TearDown() override {
+        m_viewer.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetShellProvider(std::move(m_previousShell));
+        m_scopedDialogs.reset();
+        ResetInstallRootCacheForTesting();
+    }
+
+    TestViewer& Start(bool sound = false) {
+        ViewerSettings settings;
+        settings.homePage = "/tmp/home-page.htm";
+        settings.capture.alwaysListTestCamera = true;
+        settings.capture.testSound = sound;
+        m_viewer = std::make_unique<TestViewer>(m_skin.get(), m_own.get(), settings);
+        EXPECT_TRUE(m_viewer->Create());
+        m_viewer->SendMessage(WM_VIEWER_START);
+        return *m_viewer;
+    }
+    void Click(int id) { m_viewer->SendMessage(WM_STATIC_LBUTTONUP, static_cast<WPARAM>(id), 0); }
+    void Choose(int button, int id) {
+        m_viewer->choices.push_back(id);
+        m_viewer->openedFrom = button;
+        Click(button);
+    }
+    bool Enabled(int id) { return m_viewer->Button(id)->IsEnabled(); }
+    const CSkinPopupMenu::Item* ModeItem(int id) {
+        for (const auto& item : m_viewer->ModeMenu().Items())
+            if (item.id == id) return &item;
+        return nullptr;
+    }
+
+    kivo::test::TempEnvironment m_env;
+    std::string m_root;
+    ResourceModule m_skin, m_own;
+    ScriptedDialogs* m_dialogs = nullptr;
+    std::unique_ptr<ScopedDialogProvider> m_scopedDialogs;
+    RecordingShell* m_shell = nullptr;
+    std::unique_ptr<ShellProvider> m_previousShell;
+    std::unique_ptr<TestViewer> m_viewer;
+};
+
+// Every transition of the mode machine, in one run: the mode, each named
+// button's enabled state and normal look, the mode menu's check and states.
+TEST_F(ViewerDlgTest, ModeTransitionsSetButtonsAndMenus) {
+    Start();
+    ASSERT_EQ(m_viewer->Capture().m_nPreviewing, 1);
+    struct Expect {
+        const char* step;
+        int button;    // clicked (0: device menu choice 3)
+        int mode;
+        int liveLook, recordLook, cctvLook;
+        bool live, record, still, cctv, mpeg, audio;
+        int checked;   // mode menu item with the check, 0: none
+        bool item1, item2, item3, item4, item5;
+    } const steps[] = {
+        {"live off", IDC_LIVE, 0, 7024, 7028, 7016, true, false, false, false, true, true, 0, true, false, false, false, true},
+        {"live on", IDC_LIVE, 1, 7026, 7028, 7016, true, true, true, true, true, true, 1, true, true, true, true, true},
+        {"record on", IDC_RECORD, 2, 7026, 7030, 7016, false, true, false, false, false, false, 3, false, false, true, false, false},
+        {"record off", IDC_RECORD, 1, 7026, 7028, 7016, true, true, true, true, true, true, 1, true, true, true, true, true},
+        {"cctv on", IDC_SURVEILLANCE, 3, 7026, 7028, 7018, false, false, true, true, true, true, 4, false, true, false, true, true},
+        {"device from 3", 0, 1, 7026, 7028, 7018, true, true, true, true, true, true, 1, true, true, true, true, true},
+        {"cctv off", IDC_SURVEILLANCE, 1, 7026, 7028, 7016, true, true, true, true, true, true, 1, true, true, true, true, true},
+        {"live off again", IDC_LIVE, 0, 7024, 7028, 7016, true, false, false, false, true, true, 0, true, false, false, false, true},
+        {"device from 0", 0, 1, 7026, 7028, 7016, true, true, true, true, true, true, 1, true, true, true, true, true},
+    };
+    for (const Expect& e : steps) {
+        SCOPED_TRACE(e.step);
+        if (e.button) Click(e.button);
+        else Choose(IDC_DEVICE_MENU, m_viewer->DeviceIndex() == 0 ? 3 : 1);
+        EXPECT_EQ(m_viewer->Mode(), e.mode);
+        EXPECT_EQ(m_viewer->NormalLook(IDC_LIVE), e.liveLook);
+        EXPECT_EQ(m_viewer->NormalLook(IDC_RECORD), e.recordLook);
+        EXPECT_EQ(m_viewer->NormalLook(IDC_SURVEILLANCE), e.cctvLook);
+        EXPECT_EQ(Enabled(IDC_LIVE), e.live);
+        EXPECT_EQ(Enabled(IDC_RECORD), e.record);
+        EXPECT_EQ(Enabled(IDC_STILL), e.still);
+        EXPECT_EQ(Enabled(IDC_SURVEILLANCE), e.cctv);
+        EXPECT_EQ(Enabled(IDC_MPEG), e.mpeg);
+        EXPECT_EQ(Enabled(IDC_AUDIO), e.audio);
+        for (int id : {ID_MODE_PREVIEW, ID_MODE_RECORD, ID_MODE_CCTV})
+            EXPECT_EQ(ModeItem(id)->icon, id == e.checked ? kCheckIcon : kNoIcon) << "item " << id;
+        const bool on[] = {e.item1, e.item2, e.item3, e.item4, e.item5};
+        for (int id = 1; id <= 5; ++id)
+            EXPECT_EQ((ModeItem(id)->flags & CSkinPopupMenu::kDisabled) == 0, on[id - 1]) << "item " << id;
+    }
+    EXPECT_TRUE(fs::exists(m_root + "/Movie/Capture9105.avi"));
+}
+
+TEST_F(ViewerDlgTest, FailedRecordingStartChangesNothing) {
+    Start();
+    fs::remove_all(m_root + "/Movie");
+    Click(IDC_RECORD);
+    EXPECT_EQ(m_viewer->Mode(), MODE_PREVIEW);
+    EXPECT_EQ(m_viewer->NormalLook(IDC_RECORD), 7028);
+    EXPECT_TRUE(Enabled(IDC_LIVE));
+    EXPECT_EQ(m_viewer->Capture().m_nRecording, 0);
+    EXPECT_EQ(m_viewer->Capture().m_nPreviewing, 1);
+}
+
+TEST_F(ViewerDlgTest, RecordingRefusesSixActionsWithTheirMessages) {
+    Start();
+    Click(IDC_RECORD);
+    ASSERT_EQ(m_viewer->Mode(), MODE_RECORDING);
+    struct Refusal {
+        int button;
+        int albumChoice;
+        const char* text;
+    } const refusals[] = {
+        {IDC_RESOLUTION_MENU, 0, "녹화중에는 화면 크기를 바꿀 수 없습니다."},
+        {IDC_DEVICE_MENU, 0, "녹화중에는 장치를 변경할 수 없습니다."},
+        {IDC_OPTIONS_MENU, 0, "녹화중에는 옵션을 조정할 수 없습니다."},
+        {IDC_ALBUM_MENU, ID_ALBUM_RECORD_FILE, "녹화 중에는 녹화할 파일을 바꿀 수 없습니다."},
+        {IDC_PREVIEW_SWITCH, 0, "녹화중에는 미리보기 화면을 닫을 수 없습니다."},
+        {IDC_EDITOR, 0, "녹화중에는 KivoEdit를 실행 할수 없습니다."},
+    };
+    const bool previewShown = m_viewer->Preview().IsWindowVisible();
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.text);
+        const auto before = m_dialogs->Calls().size();
+        const int menus = m_viewer->menusShown;
+        m_dialogs->QueueMessageBoxAnswer(IDOK);
+        if (r.albumChoice) Choose(r.button, r.albumChoice);
+        else Click(r.button);
+        const auto calls = m_dialogs->Calls();
+        ASSERT_EQ(calls.size(), before + 1);
+        EXPECT_EQ(calls.back().text, r.text);
+        EXPECT_EQ(calls.back().type, MB_OK);
+        EXPECT_EQ(m_viewer->menusShown, menus + (r.albumChoice ? 1 : 0));
+        EXPECT_EQ(m_viewer->Mode(), MODE_RECORDING);
+    }
+    EXPECT_EQ(m_viewer->Preview().IsWindowVisible(), previewShown);
+    EXPECT_TRUE(m_shell->Calls().empty());
+    EXPECT_FALSE(m_viewer->UsesChosenFile());
+    Click(IDC_CLOSE);  // closing still works while recording
+    EXPECT_EQ(m_viewer->GetSafeHwnd(), 0);
+}
+
+TEST_F(ViewerDlgTest, MenuButtonShowsHoverLookOnlyWhileOpen) {
+    Start();
+    const std::pair<int, int> buttons[] = {{IDC_ALBUM_MENU, 7152}, {IDC_MODE_MENU, 7169}, {IDC_DEVICE_MENU, 7150},
+                                           {IDC_OPTIONS_MENU, 7156}, {IDC_HELP_MENU, 7154}};
+    for (const auto& [button, hover] : buttons) {
+        const int normal = m_viewer->NormalLook(button);
+        Choose(button, 0);
+        EXPECT_EQ(m_viewer->lookWhileOpen, hover) << button;
+        EXPECT_EQ(m_viewer->NormalLook(button), normal) << button;
+    }
+    // A choice that changes the mode still leaves the normal look.
+    Choose(IDC_MODE_MENU, ID_MODE_PREVIEW);
+    EXPECT_EQ(m_viewer->Mode(), MODE_STOPPED);
+    EXPECT_EQ(m_viewer->NormalLook(IDC_MODE_MENU), 7168);
+}
+
+TEST_F(ViewerDlgTest, DeviceMenuIgnoresSameDeviceAndSeparatorItem) {
+    Start(true);
+    ASSERT_GE(m_viewer->DeviceList().size(), 3u);
+    EXPECT_EQ(m_viewer->DeviceList()[1], "SEPARATOR");
+    EXPECT_EQ(m_viewer->SeparatorId(), 2);
+    Click(IDC_LIVE);  // mode 0: a real device change would bring mode 1 back
+    for (int id : {0, 1, m_viewer->SeparatorId()}) {
+        Choose(IDC_DEVICE_MENU, id);
+        EXPECT_EQ(m_viewer->Mode(), MODE_STOPPED) << id;
+        EXPECT_EQ(m_viewer->DeviceIndex(), 0) << id;
+    }
+}
+
+TEST_F(ViewerDlgTest, AudioItemAndButtonToggleEachOther) {
+    Start(true);
+    ASSERT_EQ(m_viewer->Capture().m_nAudioAvailable, 1);
+    const auto& items = m_viewer->OptionsMenu().Items();
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[items.size() - 3].text, "Audio Capture Filter");
+    EXPECT_TRUE(items[items.size() - 2].flags & CSkinPopupMenu::kSeparator);
+    EXPECT_EQ(items.back().text, "Audio Capture");
+    EXPECT_EQ(items.back().icon, kCheckIcon);
+    EXPECT_EQ(m_viewer->NormalLook(IDC_AUDIO), 7174);
+    Choose(IDC_OPTIONS_MENU, m_viewer->AudioItemId());
+    EXPECT_EQ(m_viewer->Capture().m_nAudioOn, 0);
+    EXPECT_EQ(m_viewer->OptionsMenu().Items().back().icon, kNoIcon);
+    EXPECT_EQ(m_viewer->NormalLook(IDC_AUDIO), 7173);
+    Click(IDC_AUDIO);
+    EXPECT_EQ(m_viewer->Capture().m_nAudioOn, 1);
+    EXPECT_EQ(m_viewer->OptionsMenu().Items().back().icon, kCheckIcon);
+    EXPECT_EQ(m_viewer->NormalLook(IDC_AUDIO), 7174);
+}
+
+TEST_F(ViewerDlgTest, WithoutSoundTheAudioButtonDoesNotReact) {
+    Start(false);
+    if (m_viewer->Capture().m_nAudioAvailable) GTEST_SKIP() << "this machine has a sound input";
+    const auto& items = m_viewer->OptionsMenu().Items();
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_TRUE(items[items.size() - 2].flags & CSkinPopupMenu::kSeparator);
+    EXPECT_EQ(items.back().text, "Audio Capture");
+    EXPECT_EQ(items.back().icon, kNoIcon);
+    Click(IDC_AUDIO);
+    EXPECT_EQ(m_viewer->NormalLook(IDC_AUDIO), 7173);
+    EXPECT_EQ(m_viewer->Capture().m_nAudioOn, 0);
+}
+
+TEST_F(ViewerDlgTest, PreviewClosedByAltF4AndShownAgainBySwitch) {
+    Start();
+    ASSERT_TRUE(m_viewer->Preview().IsWindowVisible());
+    m_viewer->Preview().SendMessage(WM_CLOSE);
+    EXPECT_FALSE(m_viewer->Preview().IsWindowVisible());
+    EXPECT_NE(m_viewer->Preview().GetSafeHwnd(), 0);
+    EXPECT_EQ(m_viewer->NormalLook(IDC_PREVIEW_SWITCH), 7172);
+    Click(IDC_PREVIEW_SWITCH);
+    EXPECT_TRUE(m_viewer->Preview().IsWindowVisible());
+    EXPECT_EQ(m_viewer->NormalLook(IDC_PREVIEW_SWITCH), 7171);
+    Click(IDC_PREVIEW_SWITCH);
+    EXPECT_FALSE(m_viewer->Preview().IsWindowVisible());
+    EXPECT_EQ(m_viewer->NormalLook(IDC_PREVIEW_SWITCH), 7172);
+}
+
+TEST_F(ViewerDlgTest, ResolutionSameWidthDoesNothingOtherKeepsRightEdge) {
+    Start();
+    const int width = m_viewer->Capture().m_nFrameWidth;
+    const RECT before = m_viewer->Preview().GetWindowRect();
+    // Entry 3 of every class is 320 x 240 or 176 x 144; find the current one by width.
+    Choose(IDC_RESOLUTION_MENU, width == 320 ? (m_viewer->Capture().m_nResolutionClass == 0 ? 2 : 3) : 0);
+    EXPECT_EQ(m_viewer->Capture().m_nFrameWidth, width);
+    EXPECT_EQ(m_viewer->Preview().GetWindowRect(), before);
+    const int smaller = m_viewer->Capture().m_nResolutionClass == 0 ? 4 : 5;  // 160 x 120
+    Choose(IDC_RESOLUTION_MENU, smaller);
+    EXPECT_EQ(m_viewer->Capture().m_nFrameWidth, 160);
+    const RECT after = m_viewer->Preview().GetWindowRect();
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_TRUE(m_viewer->Preview().IsWindowVisible());
+}
+
+TEST_F(ViewerDlgTest, KeysAndHomePageCornerAndDragging) {
+    Start();
+    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+        MSG msg{m_viewer->GetSafeHwnd(), WM_KEYDOWN, key, 0, {}};
+        EXPECT_TRUE(m_viewer->PreTranslateMessage(msg));
+    }
+    EXPECT_NE(m_viewer->GetSafeHwnd(), 0);
+    MSG f1{m_viewer->GetSafeHwnd(), WM_KEYDOWN, VK_F1, 0, {}};
+    m_viewer->PreTranslateMessage(f1);
+    ASSERT_EQ(m_shell->Calls().size(), 1u);
+    EXPECT_EQ(m_shell->Calls()[0].target, m_root + "/Help/KivoHelp/화면설명.htm");
+
+    m_viewer->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(258, 303));
+    ASSERT_EQ(m_shell->Calls().size(), 2u);
+    EXPECT_EQ(m_shell->Calls()[1].target, "/tmp/home-page.htm");
+    EXPECT_NE(Window::GetCapture(), m_viewer->GetSafeHwnd());
+
+    const RECT start = m_viewer->GetWindowRect();
+    m_viewer->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(370, 303));  // just right of the corner
+    EXPECT_EQ(Window::GetCapture(), m_viewer->GetSafeHwnd());
+    m_viewer->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(360, 313));
+    EXPECT_EQ(m_viewer->GetWindowRect().left, start.left - 10);
+    EXPECT_EQ(m_viewer->GetWindowRect().top, start.top + 10);
+    EXPECT_NE(Window::GetCapture(), m_viewer->GetSafeHwnd());
+    EXPECT_EQ(m_shell->Calls().size(), 2u);
+}
+
+TEST_F(ViewerDlgTest, ConverterGetsLastRecordingAndEditorStartsWithoutArguments) {
+    Start();
+    Click(IDC_MPEG);
+    Click(IDC_RECORD);
+    Click(IDC_RECORD);
+    m_dialogs->QueueFileAnswer(m_root + "/Movie/clip");
+    Choose(IDC_ALBUM_MENU, ID_ALBUM_RECORD_FILE);
+    EXPECT_EQ(m_viewer->ChosenFile(), m_root + "/Movie/clip.avi");
+    Click(IDC_MPEG);
+    Click(IDC_EDITOR);
+    const auto calls = m_shell->Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    const std::string handle = std::to_string(m_viewer->GetSafeHwnd());
+    EXPECT_EQ(calls[0].target, m_root + "/Bin/MpegPack");
+    EXPECT_EQ(calls[0].args, (std::vector<std::string>{m_root + "/Movie/Capture.avi", handle}));
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{m_root + "/Movie/Capture9105.avi", handle}));
+    EXPECT_EQ(calls[2].target, m_root + "/Bin/KivoEdit");
+    EXPECT_TRUE(calls[2].args.empty());
+    const auto request = m_dialogs->Calls().back().request;
+    EXPECT_FALSE(request.open);
+    EXPECT_EQ(request.title, "Set Capture File");
+    EXPECT_EQ(request.fileName, "Capture");
+    EXPECT_EQ(request.initialDir, m_root + "/Movie");
+    // The next recording goes to the chosen file.
+    Click(IDC_RECORD);
+    EXPECT_EQ(m_viewer->LastRecording(), m_root + "/Movie/clip.avi");
+    Click(IDC_RECORD);
+}
+
+TEST_F(ViewerDlgTest, ConverterRecordIsAcceptedAndIgnored) {
+    Start();
+    const std::string name = "/x/out.mpg";
+    COPYDATASTRUCT record{COPYDATA_MPEG_DONE, static_cast<DWORD>(name.size()), name.data()};
+    EXPECT_EQ(m_viewer->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)), 0);
+    EXPECT_EQ(m_viewer->SendMessage(WM_CAPTURE_IGNORED, 0, 0), 0);
+    EXPECT_EQ(m_viewer->Mode(), MODE_PREVIEW);
+}
+
+}  // namespace
+}  // namespace viewer
