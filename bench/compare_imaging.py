@@ -85,7 +85,9 @@ def opencv_cases(img):
         "Reverse": lambda: cv2.flip(img, 1, dst=out),
         "GrayScale8": lambda: cv2.cvtColor(img, cv2.COLOR_BGR2GRAY, dst=grey),
         "Sharpen/500": lambda: cv2.filter2D(img, -1, sharpen, dst=out),
-        "ChangeIntensity/300": lambda: cv2.add(img, (76, 76, 76, 0), dst=out),
+        # A four-element scalar: every channel gets 77, as ChangeIntensity(300) adds (a plain int would add
+        # to the first channel only); checked in check_opencv.
+        "ChangeIntensity/300": lambda: cv2.add(img, (77, 77, 77, 0), dst=out),
         "ChangeContrast/300": lambda: cv2.LUT(img, contrast, dst=out),
         "ChangeHue/90": hue,
         "Mosaic/16": mosaic,
@@ -95,6 +97,16 @@ def opencv_cases(img):
         "Rotate/4500": lambda: cv2.warpAffine(img, turn, (bw, bh), dst=turned, flags=cv2.INTER_LINEAR),
         "Rotate/9000": lambda: cv2.rotate(img, cv2.ROTATE_90_CLOCKWISE, dst=quarter),
     }
+
+
+def check_opencv(img):
+    """Stops the run when an OpenCV case does less than Kivo's effect: the
+    scalar add must add to all three channels, saturating, into `out`."""
+    out = np.empty_like(img)
+    cv2.add(img, (77, 77, 77, 0), dst=out)
+    expected = np.minimum(img.astype(np.int16) + 77, 255).astype(np.uint8)
+    if not np.array_equal(out, expected):
+        sys.exit("OpenCV's scalar add does not match a saturating add of 77 to every channel")
 
 
 # The same operations as command-line arguments; None where the tool has no
@@ -122,7 +134,7 @@ VIPS = {
     "Reverse": ["flip", None, None, "horizontal"],
     "GrayScale8": ["colourspace", None, None, "b-w"],
     "Sharpen/500": ["sharpen"],
-    "ChangeIntensity/300": ["linear", None, None, "1", "76", "--uchar"],
+    "ChangeIntensity/300": ["linear", None, None, "1", "77", "--uchar"],
     "ChangeContrast/300": ["linear", None, None, "1.43", " -55", "--uchar"],  # the blank keeps -55 from reading as an option
     "ChangeHue/90": None,
     "Mosaic/16": None,
@@ -242,6 +254,7 @@ def main():
     # over a run, and a figure taken long after the other would compare
     # different machines.
     pictures = {size: make_picture(w, h) for size, (w, h) in SIZES.items()}
+    check_opencv(pictures[0])
     ours_rounds, opencv_rounds = [], []
     for _ in range(args.rounds):
         ours_rounds.append(ours(args.bench, args.repeat))
@@ -252,13 +265,19 @@ def main():
         opencv_rounds.append(measured)
     ours_ms = {key: statistics.median(r[key] for r in ours_rounds) for key in ours_rounds[0]}
     opencv = {key: statistics.median(r[key] for r in opencv_rounds) for key in opencv_rounds[0]}
+    # The OpenCV ratio is the median of each round's ratio: a burst of load
+    # that slows one round slows both sides of that round's ratio, where a
+    # ratio of the two medians could pair a quiet round with a busy one.
+    opencv_ratio = {key: statistics.median(o[key] / k[key] for o, k in zip(opencv_rounds, ours_rounds) if k[key] > 0)
+                    for key in opencv if all(key in k for k in ours_rounds)}
     shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
     with tempfile.TemporaryDirectory(dir=shm) as folder:
         tools = tool_cases(folder, make_picture(*SIZES[1]), max(1, min(args.repeat, 3)))
         jpeg = jpeg_rows(args.bench, folder, args.repeat)
 
     print(f"Medians of {args.repeat} runs in ms (Kivo and OpenCV: median of {args.rounds} alternating rounds; "
-          f"commands: of up to 3 runs); ratio = other / Kivo (above 1: Kivo is faster). "
+          f"commands: of up to 3 runs); ratio = other / Kivo (above 1: Kivo is faster), for OpenCV "
+          f"the median of the rounds' ratios. "
           f"OpenCV {cv2.__version__}, {os.cpu_count()} cores.")
     print()
     print("| Effect | Kivo 640x480 | OpenCV 640x480 | Kivo 4000x3000 | OpenCV | ratio | ImageMagick | ratio | libvips | ratio |")
@@ -275,7 +294,8 @@ def main():
         small, large = ours_ms.get((name, 0)), ours_ms.get((name, 1))
         if small is None or large is None:
             continue
-        cv_large, cv_ratio = cell(opencv[(name, 1)], large)
+        cv_large, _ = cell(opencv[(name, 1)], large)
+        cv_ratio = f"{opencv_ratio[(name, 1)]:.1f}x" if (name, 1) in opencv_ratio else "—"
         im, im_ratio = cell(tools["ImageMagick"].get(name), large)
         vi, vi_ratio = cell(tools["libvips"].get(name), large)
         print(f"| {name} | {small:.2f} | {opencv[(name, 0)]:.2f} | {large:.1f} | {cv_large} | {cv_ratio} "
