@@ -73,9 +73,11 @@ int Dialog::DoModal() {
     connect(dialog, &QDialog::finished, this, [this](int result) {
         if (m_modal) EndDialog(result);
     });
-    // The run lasts as long as the window, as DialogBox's does: hiding it does
-    // not end it (a program started hidden runs its main dialog unseen).
-    dialog->setWindowModality(Qt::ApplicationModal);
+    // As DialogBox, the run disables the owner only: the program's other
+    // top-level windows (its popup menus among them) keep their input. It
+    // lasts as long as the window: hiding it does not end it (a program
+    // started hidden runs its main dialog unseen).
+    dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::NonModal);
     ShowWindow(SW_SHOWNORMAL);
     RunModalLoop(GetSafeHwnd());
     // The window is gone after a modal run, as after EndDialog; a run ended by

@@ -24,7 +24,9 @@ namespace {
 
 constexpr const char* kIdProperty = "kivo_id";
 
-QWidget* s_capture = nullptr;  // the widget holding the mouse capture, not owned
+// The widget holding the mouse capture, not owned; cleared when it is
+// deleted by its parent without being released.
+QPointer<QWidget> s_capture;
 QPoint s_lastMouse;            // screen position of the last mouse event translated
 
 WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -361,12 +363,12 @@ void Window::SetCapture() {
 
 void Window::ReleaseCapture() {
     if (!s_capture) return;
-    QWidget* widget = s_capture;
+    QWidget* widget = s_capture.data();
     s_capture = nullptr;
     widget->releaseMouse();
 }
 
-HWND Window::GetCapture() { return s_capture ? WindowTable::Get().HandleOf(s_capture) : 0; }
+HWND Window::GetCapture() { return s_capture ? WindowTable::Get().HandleOf(s_capture.data()) : 0; }
 
 void Window::SetWindowRgn(RegionPtr region, bool redraw) {
     m_region = std::move(region);

@@ -2,6 +2,7 @@
 // the keyboard of a dialog and its message pre-filter.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -157,4 +158,25 @@ TEST(DialogTest, NumberEditTakesOnlyDigits) {
     EXPECT_EQ(plain->GetWindowText(), "12a-3 .4");
     number->SetWindowText("x7");
     EXPECT_EQ(number->GetWindowText(), "x7");
+}
+
+// A modal run disables its owner only, so a program's other windows (a popup
+// menu opened over its main dialog) keep their input.
+TEST(DialogTest, ModalRunBlocksOnlyTheOwner) {
+    Window owner;
+    ASSERT_TRUE(owner.CreateEx(0, "owner", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}));
+    for (Window* parent : {static_cast<Window*>(nullptr), &owner}) {
+        TestDialog dialog(kTemplate, parent);
+        QWidget* modal = nullptr;  // the run ends only from the timer, so it ran
+        QTimer::singleShot(0, [&] {
+            modal = QApplication::activeModalWidget();
+            dialog.EndDialog(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        if (parent) {
+            EXPECT_NE(modal, nullptr);
+        } else {
+            EXPECT_EQ(modal, nullptr);
+        }
+    }
 }

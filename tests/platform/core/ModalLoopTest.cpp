@@ -50,9 +50,11 @@ TEST_F(ModalLoopTest, EndsWhenTheParentDeletesTheWidget) {
     ASSERT_TRUE(owner->CreateEx(0, "owner", WS_POPUP, RECT{0, 0, 100, 100}));
     Window child;
     ASSERT_TRUE(child.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, owner.get()));
+    child.SetCapture();
     QTimer::singleShot(0, [&] { owner.reset(); });
     EXPECT_TRUE(RunModalLoop(child.GetSafeHwnd()));
     EXPECT_EQ(child.Widget(), nullptr);
+    EXPECT_EQ(Window::GetCapture(), 0);  // the capture went with the widget
 }
 
 TEST_F(ModalLoopTest, HiddenWindowKeepsTheRunGoing) {
