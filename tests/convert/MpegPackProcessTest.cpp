@@ -1,0 +1,138 @@
+// The real MpegPack program: started with an AVI path and the handle of a
+// window of this test process, it sends the completion record here; a second
+// start leaves the first running copy and converts nothing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+
+#include <filesystem>
+
+#include "SyntheticAvi.h"
+#include "platform/core/Window.h"
+#include "tests/support/TempEnvironment.h"
+#include "toolkit/KivoMessages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+constexpr int kWaitMs = 60000;
+constexpr const char* kCaption = "MPEG 압축";
+
+template <typename Pred>
+bool WaitUntil(Pred pred, int ms = kWaitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ViewerWindow : public Window {
+public:
+    std::vector<std::pair<ULONG_PTR, std::string>> records;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_COPYDATA || !lParam) return Window::WindowProc(message, wParam, lParam);
+        const auto& r = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        records.emplace_back(r.dwData, std::string(static_cast<const char*>(r.lpData), r.cbData));
+        return 0;
+    }
+};
+
+class MpegPackProcess : public ::testing::Test {
+protected:
+    // One runtime folder for the suite: this process's message hub keeps the
+    // folder it started in.
+    static void SetUpTestSuite() { suiteEnv = new kivo::test::TempEnvironment(); }
+    static void TearDownTestSuite() {
+        delete suiteEnv;
+        suiteEnv = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(viewer.Create("test viewer", RECT{0, 0, 10, 10}));
+        root = suiteEnv->Root() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(root);
+    }
+    void TearDown() override {
+        for (auto& p : processes) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();  // the completion box waits for a user
+                p->waitForFinished(kWaitMs);
+            }
+        }
+    }
+    QProcess& Start(const QStringList& args) {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& p = *processes.back();
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(MPEGPACK_PATH, args);
+        return p;
+    }
+    static inline kivo::test::TempEnvironment* suiteEnv = nullptr;
+    std::string root;
+    ViewerWindow viewer;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(MpegPackProcess, StartedWithAPathAndAWindowTheWindowGetsTheRecord) {
+    const std::string avi = root + "/rec.avi";
+    ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviSpec{}));
+    QProcess& pack = Start({QString::fromStdString(avi), QString::number(viewer.GetSafeHwnd())});
+    HWND window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    // The start button, as a click on it reaches the window.
+    platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1029, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !viewer.records.empty(); }));
+    ASSERT_EQ(viewer.records.size(), 1u);
+    EXPECT_EQ(viewer.records[0].first, 2030u);
+    EXPECT_EQ(viewer.records[0].second, root + "/rec.mpg");  // no terminator inside
+    EXPECT_TRUE(fs::is_regular_file(root + "/rec.mpg"));
+    EXPECT_EQ(pack.state(), QProcess::Running);  // the completion box is up
+}
+
+TEST_F(MpegPackProcess, AFailedConversionSendsAnEmptyName) {
+    QProcess& pack = Start({QString::fromStdString(root + "/missing.avi"), QString::number(viewer.GetSafeHwnd())});
+    HWND window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1029, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !viewer.records.empty(); }));
+    EXPECT_EQ(viewer.records[0].first, 2030u);
+    EXPECT_TRUE(viewer.records[0].second.empty());
+    static_cast<void>(pack);
+}
+
+TEST_F(MpegPackProcess, ASecondStartLeavesTheFirstAndConvertsNothing) {
+    const std::string avi = root + "/rec.avi";
+    ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviSpec{}));
+    QProcess& first = Start({});
+    HWND window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    QProcess& second = Start({QString::fromStdString(avi), QString::number(viewer.GetSafeHwnd())});
+    ASSERT_TRUE(second.waitForFinished(kWaitMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(FindWindow(kCaption), window);
+    EXPECT_TRUE(viewer.records.empty());
+    EXPECT_FALSE(fs::exists(root + "/rec.mpg"));
+}
+
+TEST_F(MpegPackProcess, ExitEndsTheProgramWithoutARecord) {
+    QProcess& pack = Start({"/nowhere/x.avi", QString::number(viewer.GetSafeHwnd())});
+    HWND window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1007, 0);
+    ASSERT_TRUE(pack.waitForFinished(kWaitMs));
+    EXPECT_EQ(pack.exitCode(), 0);
+    EXPECT_TRUE(viewer.records.empty());
+}
+
+}  // namespace
