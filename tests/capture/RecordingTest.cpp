@@ -2,6 +2,7 @@
 // with FFmpeg, with and without sound; a file that cannot be made; a camera
 // lost while recording.
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -60,10 +61,12 @@ FileInfo ReadBack(const std::string& path) {
 
 class RecordingTest : public CaptureFixture, public ::testing::WithParamInterface<bool> {};
 
-// Five seconds at 30 frames a second; the tolerance covers the start and stop
-// of the recording falling between frames and a loaded machine.
+// Five seconds at 30 frames a second. The file's length follows the clock, so
+// the expected count comes from the time the recording really ran (longer on
+// a loaded machine or under a sanitizer); the tolerance covers the start and
+// stop falling between frames and the first frame's delay.
 constexpr int kSeconds = 5;
-constexpr double kExpectedFrames = 150;
+constexpr double kRate = 30;
 constexpr double kFrameTolerance = 15;
 
 TEST_P(RecordingTest, FiveSecondsReadBackWithTheExpectedFramesAndSound) {
@@ -78,6 +81,7 @@ TEST_P(RecordingTest, FiveSecondsReadBackWithTheExpectedFramesAndSound) {
 
     cap->ClearGraphs();
     ASSERT_EQ(cap->InitCaptureGraph(path, TestCameraIndex()), 0);
+    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(cap->m_nPreviewing, 1);
     auto* preview = window.Widget()->findChild<PreviewWidget*>();
     ASSERT_NE(preview, nullptr);
@@ -85,6 +89,7 @@ TEST_P(RecordingTest, FiveSecondsReadBackWithTheExpectedFramesAndSound) {
     QTest::qWait(kSeconds * 1000);  // the recording's length, not a wait for something to happen
     // A still picture can be grabbed while recording.
     EXPECT_EQ(Grab().size(), 320u * 240 * 3);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     cap->ClearGraphs();
 
     window.Widget()->repaint();
@@ -94,10 +99,10 @@ TEST_P(RecordingTest, FiveSecondsReadBackWithTheExpectedFramesAndSound) {
     EXPECT_EQ(info.video, AV_CODEC_ID_MJPEG);
     EXPECT_EQ(info.width, 320);
     EXPECT_EQ(info.height, 240);
-    EXPECT_NEAR(static_cast<double>(info.videoFrames), kExpectedFrames, kFrameTolerance);
+    EXPECT_NEAR(static_cast<double>(info.videoFrames), seconds * kRate, kFrameTolerance) << seconds << " s";
     if (sound) {
         EXPECT_EQ(info.sound, AV_CODEC_ID_PCM_S16LE);
-        EXPECT_NEAR(info.soundSeconds, kSeconds, 0.5);
+        EXPECT_NEAR(info.soundSeconds, seconds, 0.5);
     } else {
         EXPECT_EQ(info.sound, AV_CODEC_ID_NONE);
     }
