@@ -27,6 +27,8 @@ void CViewerDlg::ToggleRecording() {
             SetNormalLook(IDC_RECORD, ids::IDB_RECORD_PRESSED);
             EnableButtons({IDC_RECORD}, 1);
             EnableButtons({IDC_MPEG, IDC_SURVEILLANCE, IDC_LIVE, IDC_STILL, IDC_AUDIO}, 0);
+            // The check stays on exactly the item of the current mode.
+            m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kNoIcon);
             m_modeMenu.SetItemIcon(ID_MODE_RECORD, kCheckIcon);
             for (int item : {ID_MODE_PREVIEW, ID_MODE_SNAPSHOT, ID_MODE_CCTV, ID_MODE_MPEG})
                 m_modeMenu.SetItemFlags(item, CSkinPopupMenu::kDisabled);
@@ -48,6 +50,7 @@ void CViewerDlg::ToggleRecording() {
     SetNormalLook(IDC_RECORD, ids::IDB_RECORD_NORMAL);
     EnableButtons({IDC_RECORD, IDC_MPEG, IDC_SURVEILLANCE, IDC_LIVE, IDC_STILL, IDC_AUDIO}, 1);
     m_modeMenu.SetItemIcon(ID_MODE_RECORD, kNoIcon);
+    m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kCheckIcon);
     for (int item : {ID_MODE_PREVIEW, ID_MODE_SNAPSHOT, ID_MODE_CCTV, ID_MODE_MPEG}) m_modeMenu.SetItemFlags(item, 0);
     m_optionsMenu.SetItemFlags(2, 0);
     capture.m_nRecording = 0;
@@ -85,6 +88,7 @@ void CViewerDlg::ToggleSurveillance() {
         SetNormalLook(IDC_SURVEILLANCE, ids::IDB_SURVEILLANCE_PRESSED);
         EnableButtons({IDC_SURVEILLANCE}, 1);
         EnableButtons({IDC_RECORD, IDC_LIVE}, 0);
+        m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kNoIcon);
         m_modeMenu.SetItemIcon(ID_MODE_CCTV, kCheckIcon);
         for (int item : {ID_MODE_PREVIEW, ID_MODE_RECORD}) m_modeMenu.SetItemFlags(item, CSkinPopupMenu::kDisabled);
         if (m_pSurveillance) m_pSurveillance->Begin();
@@ -97,6 +101,7 @@ void CViewerDlg::ToggleSurveillance() {
     SetNormalLook(IDC_SURVEILLANCE, ids::IDB_SURVEILLANCE_NORMAL);
     EnableButtons({IDC_SURVEILLANCE, IDC_RECORD, IDC_LIVE}, 1);
     m_modeMenu.SetItemIcon(ID_MODE_CCTV, kNoIcon);
+    m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kCheckIcon);
     for (int item : {ID_MODE_PREVIEW, ID_MODE_RECORD}) m_modeMenu.SetItemFlags(item, 0);
     NotifyEditorFoldersChanged();
 }

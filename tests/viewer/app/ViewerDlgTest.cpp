@@ -137,7 +137,7 @@ TEST_F(ViewerDlgTest, ModeTransitionsSetButtonsAndMenus) {
         int mode;
         int liveLook, recordLook, cctvLook;
         bool live, record, still, cctv, mpeg, audio;
-        int checked;   // mode menu item with the check, 0: none
+        int checked;   // mode menu item with the check, 0: none, 14: items 1 and 4
         bool item1, item2, item3, item4, item5;
     } const steps[] = {
         {"live off", IDC_LIVE, 0, 7024, 7028, 7016, true, false, false, false, true, true, 0, true, false, false, false, true},
@@ -145,8 +145,10 @@ TEST_F(ViewerDlgTest, ModeTransitionsSetButtonsAndMenus) {
         {"record on", IDC_RECORD, 2, 7026, 7030, 7016, false, true, false, false, false, false, 3, false, false, true, false, false},
         {"record off", IDC_RECORD, 1, 7026, 7028, 7016, true, true, true, true, true, true, 1, true, true, true, true, true},
         {"cctv on", IDC_SURVEILLANCE, 3, 7026, 7028, 7018, false, false, true, true, true, true, 4, false, true, false, true, true},
-        {"device from 3", 0, 1, 7026, 7028, 7018, true, true, true, true, true, true, 1, true, true, true, true, true},
+        // The watch goes on while the mode reads 1: item 4 keeps its check, item 1 stays off.
+        {"device from 3", 0, 1, 7026, 7028, 7018, true, true, true, true, true, true, 14, false, true, true, true, true},
         {"cctv off", IDC_SURVEILLANCE, 1, 7026, 7028, 7016, true, true, true, true, true, true, 1, true, true, true, true, true},
+        {"device back from 1", 0, 1, 7026, 7028, 7016, true, true, true, true, true, true, 1, true, true, true, true, true},
         {"live off again", IDC_LIVE, 0, 7024, 7028, 7016, true, false, false, false, true, true, 0, true, false, false, false, true},
         {"device from 0", 0, 1, 7026, 7028, 7016, true, true, true, true, true, true, 1, true, true, true, true, true},
     };
@@ -165,7 +167,8 @@ TEST_F(ViewerDlgTest, ModeTransitionsSetButtonsAndMenus) {
         EXPECT_EQ(Enabled(IDC_MPEG), e.mpeg);
         EXPECT_EQ(Enabled(IDC_AUDIO), e.audio);
         for (int id : {ID_MODE_PREVIEW, ID_MODE_RECORD, ID_MODE_CCTV})
-            EXPECT_EQ(ModeItem(id)->icon, id == e.checked ? kCheckIcon : kNoIcon) << "item " << id;
+            EXPECT_EQ(ModeItem(id)->icon, id == e.checked || (e.checked == 14 && (id == 1 || id == 4)) ? kCheckIcon : kNoIcon)
+                << "item " << id;
         const bool on[] = {e.item1, e.item2, e.item3, e.item4, e.item5};
         for (int id = 1; id <= 5; ++id)
             EXPECT_EQ((ModeItem(id)->flags & CSkinPopupMenu::kDisabled) == 0, on[id - 1]) << "item " << id;
