@@ -18,7 +18,7 @@ struct MpegSettings {
     static constexpr int kQuantiser = 4;       // constant quantiser of the video (1 best .. 31)
     static constexpr int kGopSize = 15;        // pictures from one I picture to the next
     static constexpr int kBFrames = 2;         // B pictures between reference pictures
-    static constexpr int kEncoderThreads = 2;  // slice threads of the video encoder
+    static constexpr int kEncoderThreads = 0;  // slice threads of the video encoder: as many as the codec likes (cores + 1)
     static constexpr int kMuxMaxDelayUs = 700000;
 };
 
