@@ -16,6 +16,11 @@
 #include "imaging/effects/RowKernels.h"
 #include "imaging/effects/SpareMemory.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KIVO_ROTATE_SHUFFLES 1
+#endif
+
 namespace imaging::effects {
 
 namespace {
@@ -181,6 +186,67 @@ void SamplePixel(const Pixels& in, std::int64_t x, std::int64_t y, std::uint8_t*
     }
 }
 
+#if defined(KIVO_ROTATE_SHUFFLES)
+// SamplePixel<3, false> for the pixels [from, to) of a row, one pixel a step
+// in vector registers: the pixel and its right neighbour come in one 8-byte
+// load from each of the two source rows, byte shuffles pair each byte with
+// its right neighbour in 16-bit lanes, one multiply-add per pair gives the
+// across sums and two 32-bit multiplies the down sum. Every product and sum
+// is the scalar one, so the bytes are the same. A load that would end past
+// the picture's memory (the last row's right edge) takes the scalar path.
+[[gnu::target("sse4.1")]] void SampleInner3(const Pixels& in, std::uint8_t* __restrict out, int from, int to,
+                                            int count, std::int64_t x, std::int64_t y, std::int64_t dx,
+                                            std::int64_t dy) {
+    const std::uint8_t* source = in.data.data();
+    const auto size = static_cast<std::ptrdiff_t>(in.data.size());
+    const auto stride = static_cast<std::ptrdiff_t>(in.stride);
+    // Upper row bytes in 0..7, lower row bytes in 8..15: pixel bytes 0..2,
+    // the right neighbour's 3..5. -1 (0x80) gives a zero byte.
+    const __m128i firstPairs = _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, 8, -1, 11, -1);
+    const __m128i secondPairs = _mm_setr_epi8(9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i gather = _mm_setr_epi8(0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i rounding = _mm_set1_epi32(32768);
+    x += from * dx;
+    y += from * dy;
+    for (int i = from; i < to; ++i, x += dx, y += dy) {
+        const auto x0 = static_cast<std::ptrdiff_t>(x >> kFractionBits);
+        const auto y0 = static_cast<std::ptrdiff_t>(y >> kFractionBits);
+        const std::ptrdiff_t at = y0 * stride + 3 * x0;
+        std::uint8_t* px = out + 3 * i;
+        if (at + stride + 8 > size) {
+            SamplePixel<3, false>(in, x, y, px);
+            continue;
+        }
+        const auto fx = static_cast<int>((x >> (kFractionBits - 8)) & 0xFF);
+        const auto fy = static_cast<int>((y >> (kFractionBits - 8)) & 0xFF);
+        std::uint64_t upper = 0;
+        std::uint64_t lower = 0;
+        std::memcpy(&upper, source + at, 8);
+        std::memcpy(&lower, source + at + stride, 8);
+        const __m128i rows = _mm_set_epi64x(static_cast<long long>(lower), static_cast<long long>(upper));
+        // Weights (256 - fx, fx) in each 32-bit lane, low half first.
+        const __m128i across = _mm_set1_epi32((fx << 16) | (256 - fx));
+        // [top0, top1, top2, bottom0] and [bottom1, bottom2, 0, 0].
+        const __m128i first = _mm_madd_epi16(_mm_shuffle_epi8(rows, firstPairs), across);
+        const __m128i second = _mm_madd_epi16(_mm_shuffle_epi8(rows, secondPairs), across);
+        const __m128i bottom = _mm_alignr_epi8(second, first, 12);
+        const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi32(first, _mm_set1_epi32(256 - fy)),
+                                                        _mm_mullo_epi32(bottom, _mm_set1_epi32(fy))),
+                                          rounding);
+        const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(_mm_srli_epi32(sum, 16), gather)));
+        // Four bytes where the next pixel of the row, written later, takes
+        // the fourth.
+        if (i + 1 < count) {
+            std::memcpy(px, &bytes, 4);
+        } else {
+            std::memcpy(px, &bytes, 3);
+        }
+    }
+}
+
+const bool kHasSse41 = __builtin_cpu_supports("sse4.1");
+#endif
+
 // One row of the turned picture. The points of a row lie on a line, so those
 // inside the source form one span, and those far enough inside to need no
 // clamping another within it: the spans are found first and each is done
@@ -213,7 +279,14 @@ void SampleRow(const Pixels& in, std::uint8_t* __restrict out, int count, Sample
 
     FillSpan<kBytes>(out, 0, begin, fill);
     for (int i = begin; i < innerBegin; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
-    for (int i = innerBegin; i < innerEnd; ++i) SamplePixel<kBytes, false>(in, xAt(i), yAt(i), out + kBytes * i);
+#if defined(KIVO_ROTATE_SHUFFLES)
+    if (kBytes == 3 && kHasSse41) {
+        SampleInner3(in, out, innerBegin, innerEnd, count, s.x, s.y, s.dx, s.dy);
+    } else
+#endif
+    {
+        for (int i = innerBegin; i < innerEnd; ++i) SamplePixel<kBytes, false>(in, xAt(i), yAt(i), out + kBytes * i);
+    }
     for (int i = innerEnd; i < end; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
     FillSpan<kBytes>(out, end, count, fill);
 }

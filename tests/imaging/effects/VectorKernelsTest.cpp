@@ -13,6 +13,7 @@
 
 #include "EffectsTestSupport.h"
 #include "imaging/effects/Effects.h"
+#include "imaging/effects/PixelRows.h"
 #include "imaging/effects/RowKernels.h"
 
 namespace effects_test {
@@ -169,6 +170,44 @@ TEST(VectorKernelsTest, FreeTurnsMatchThePixelByPixelRule) {
             ASSERT_TRUE(fx::Rotate(p, angle, false, 0x00FFFFFF));
             const Pixels expected = TurnedByTheRule(before, ((angle % 36000) + 36000) % 36000, 13, 7, Fill{255, 255, 255});
             EXPECT_EQ(BytesOf(p), BytesOf(expected)) << bits << " bits, angle " << angle;
+        }
+    }
+}
+
+// Wider pictures, where most of each row is sampled in vector registers:
+// odd widths (row padding of 1 to 3 bytes, and none), the last source row's
+// right edge, where an 8-byte load would pass the end, and rows whose inner
+// span ends at the last pixel of the new row.
+TEST(VectorKernelsTest, LongFreeTurnsMatchThePixelByPixelRule) {
+    struct Case {
+        int width;
+        int height;
+        int angle;
+        bool resize;
+    };
+    for (const Case& c : {Case{67, 41, 4500, true}, Case{64, 9, 100, false}, Case{65, 33, -700, false},
+                          Case{66, 50, 17999, true}, Case{129, 3, 35950, false}, Case{3, 130, 8999, true},
+                          Case{101, 77, 31234, true}}) {
+        for (int bits : {8, 24}) {
+            const Pixels before = Random(c.width, c.height, bits, static_cast<std::uint32_t>(c.width * c.angle));
+            Pixels p = before;
+            ASSERT_TRUE(fx::Rotate(p, c.angle, c.resize, 0x00336699));
+            const int angle = ((c.angle % 36000) + 36000) % 36000;
+            int width = c.width;
+            int height = c.height;
+            if (c.resize) {
+                const double r = angle / 100.0 * std::numbers::pi / 180.0;
+                const auto bound = [](double v) { return static_cast<int>(std::ceil(v - 1e-6)); };
+                width = bound(c.width * std::abs(std::cos(r)) + c.height * std::abs(std::sin(r)));
+                height = bound(c.width * std::abs(std::sin(r)) + c.height * std::abs(std::cos(r)));
+            }
+            const std::uint8_t grey = fx::detail::Luma(0x33, 0x66, 0x99);
+            const Fill fill = bits == 8 ? Fill{grey, grey, grey} : Fill{0x33, 0x66, 0x99};
+            const Pixels expected = TurnedByTheRule(before, angle, width, height, fill);
+            ASSERT_EQ(p.width, width);
+            ASSERT_EQ(p.height, height);
+            EXPECT_EQ(BytesOf(p), BytesOf(expected)) << c.width << "x" << c.height << " " << bits << " bits, angle "
+                                                     << c.angle;
         }
     }
 }
