@@ -37,6 +37,18 @@ const Pixels& Source(int which) {
 void RunEffect(benchmark::State& state, const std::function<bool(Pixels&)>& effect) {
     const Pixels& source = Source(static_cast<int>(state.range(0)));
     Pixels work = source;
+    // Two untimed calls first, as the OpenCV side of compare_imaging warms up
+    // into its output arrays: an effect that makes a picture of another size
+    // (Rotate) reaches the state where it turns into memory kept from the
+    // call before, instead of paying first touches of fresh memory in the
+    // one or two iterations a slow case gets.
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {
+        work = source;
+        if (!effect(work)) {
+            state.SkipWithError("effect failed");
+            return;
+        }
+    }
     for (auto _ : state) {
         state.PauseTiming();
         work = source;  // same size: the buffer is reused, only bytes move

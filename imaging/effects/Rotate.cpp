@@ -247,6 +247,56 @@ void SamplePixel(const Pixels& in, std::int64_t x, std::int64_t y, std::uint8_t*
 const bool kHasSse41 = __builtin_cpu_supports("sse4.1");
 #endif
 
+// The steps i (as reals) at which position + i * step lies in [low, high):
+// a guess at one coordinate's part of a row span.
+struct Range {
+    double first;
+    double end;
+};
+
+Range Guess(std::int64_t position, std::int64_t step, double low, double high) {
+    const auto p = static_cast<double>(position);
+    if (step == 0) return p >= low && p < high ? Range{-1e18, 1e18} : Range{0.0, 0.0};
+    const auto d = static_cast<double>(step);
+    const double a = (low - p) / d;
+    const double b = (high - p) / d;
+    return step > 0 ? Range{a, b} : Range{b, a};
+}
+
+// The steps [begin, end) within [from, to) for which `test` holds. The steps
+// of a row for which it holds form one run (points of a line inside a
+// rectangle), so the run is found from the two coordinates' guesses by a few
+// exact tests at its ends; when the guess misses the run altogether (a run
+// of a pixel or two at a corner) every step is tested.
+template <class Test>
+std::pair<int, int> FindSpan(const Test& test, int from, int to, Range x, Range y) {
+    const double first = std::max({x.first, y.first, static_cast<double>(from)});
+    const double last = std::min({x.end, y.end, static_cast<double>(to)});
+    if (first < last) {
+        const int mid = std::clamp(static_cast<int>((first + last) / 2), from, to - 1);
+        if (test(mid)) {
+            int begin = std::clamp(static_cast<int>(std::ceil(first)), from, mid);
+            if (test(begin)) {
+                while (begin > from && test(begin - 1)) --begin;
+            } else {
+                while (!test(begin)) ++begin;  // stops at mid at the latest
+            }
+            int end = std::clamp(static_cast<int>(std::ceil(last)), mid + 1, to);
+            if (test(end - 1)) {
+                while (end < to && test(end)) ++end;
+            } else {
+                while (!test(end - 1)) --end;  // stops at mid + 1 at the latest
+            }
+            return {begin, end};
+        }
+    }
+    int begin = from;
+    while (begin < to && !test(begin)) ++begin;
+    int end = to;
+    while (end > begin && !test(end - 1)) --end;
+    return {begin, end};
+}
+
 // One row of the turned picture. The points of a row lie on a line, so those
 // inside the source form one span, and those far enough inside to need no
 // clamping another within it: the spans are found first and each is done
@@ -268,14 +318,13 @@ void SampleRow(const Pixels& in, std::uint8_t* __restrict out, int count, Sample
     const auto inner = [&](int i) {
         return static_cast<std::uint64_t>(xAt(i)) < innerX && static_cast<std::uint64_t>(yAt(i)) < innerY;
     };
-    int begin = 0;
-    while (begin < count && !inside(begin)) ++begin;
-    int end = count;
-    while (end > begin && !inside(end - 1)) --end;
-    int innerBegin = begin;
-    while (innerBegin < end && !inner(innerBegin)) ++innerBegin;
-    int innerEnd = end;
-    while (innerEnd > innerBegin && !inner(innerEnd - 1)) --innerEnd;
+    const double halfPixel = static_cast<double>(half);
+    const auto [begin, end] = FindSpan(inside, 0, count,
+                                       Guess(s.x, s.dx, -halfPixel, static_cast<double>(limitX) - halfPixel),
+                                       Guess(s.y, s.dy, -halfPixel, static_cast<double>(limitY) - halfPixel));
+    const auto [innerBegin, innerEnd] =
+        FindSpan(inner, begin, end, Guess(s.x, s.dx, 0.0, static_cast<double>(innerX)),
+                 Guess(s.y, s.dy, 0.0, static_cast<double>(innerY)));
 
     FillSpan<kBytes>(out, 0, begin, fill);
     for (int i = begin; i < innerBegin; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
