@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Bitmap.h"
 #include "Controls.h"
 #include "DeviceContext.h"
 #include "RemoteWindows.h"
@@ -216,6 +218,11 @@ void Window::SetWindowText(std::string_view text) {
     if (!m_widget) return;
     const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (!SetControlText(m_widget, value)) m_widget->setWindowTitle(value);
+}
+
+void Window::SetIcon(const Bitmap* icon, bool /*big*/) {
+    if (!m_widget) return;
+    m_widget->setWindowIcon(icon ? QIcon(QPixmap::fromImage(icon->Image())) : QIcon());
 }
 
 std::string Window::GetWindowText() const {

@@ -27,6 +27,7 @@
 
 namespace platform {
 
+class Bitmap;
 class DeviceContext;
 
 enum class Cursor { Arrow, No, Hand, SizeAll, Wait, IBeam };
@@ -89,6 +90,10 @@ public:
     // Text and identity.
     void SetWindowText(std::string_view text);
     std::string GetWindowText() const;
+    // The icon shown for the window by the desktop (big: task switcher, small:
+    // title and task bar; one picture serves both here). Not owned: the
+    // picture is copied. Null clears it.
+    void SetIcon(const Bitmap* icon, bool big);
     int GetDlgCtrlID() const;
     void SetDlgCtrlID(int id);
     Window* GetDlgItem(int id) const;

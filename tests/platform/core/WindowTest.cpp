@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/Bitmap.h"
 #include "platform/core/Controls.h"
 #include "platform/core/Static.h"
 #include "platform/core/Window.h"
@@ -147,4 +148,16 @@ TEST(WindowTest, UnboundWidgetGetsPlainWindowAndRebindingKeepsHandle) {
     typed.answer = 3;
     EXPECT_EQ(SendMessage(hwnd, WM_USER + 1), 3);
     EXPECT_EQ(typed.GetWindowText(), "x");
+}
+
+TEST(WindowTest, IconIsCopiedFromThePictureAndCanBeCleared) {
+    RecordingWindow window;
+    ASSERT_TRUE(window.Create("icon test", RECT{0, 0, 50, 40}));
+    {
+        Bitmap icon(32, 32);
+        window.SetIcon(&icon, true);
+    }  // the window keeps its own copy
+    EXPECT_FALSE(window.Widget()->windowIcon().isNull());
+    window.SetIcon(nullptr, true);
+    EXPECT_TRUE(window.Widget()->windowIcon().isNull());
 }
