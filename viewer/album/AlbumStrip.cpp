@@ -152,6 +152,11 @@ RECT CAlbumStrip::FrameAround(int k) const {
     return RECT{left - 2, top - 2, right, bottom};
 }
 
+void CAlbumStrip::SetSelectionFrame(const RECT& frame) {
+    m_rcSelection = frame;
+    if (m_mainWindow.GetSafeHwnd()) m_mainWindow.Invalidate();
+}
+
 void CAlbumStrip::Select(int k) {
     // No test that a picture is there: an empty view can be framed too.
     m_nSelected = FirstShown() + k;

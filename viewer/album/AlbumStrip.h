@@ -75,6 +75,10 @@ public:
     // The red selection frame in the main window's client coordinates
     // ({-10,-10,-10,-10}: none); the main window draws it in WM_PAINT.
     const platform::RECT& SelectionFrame() const { return m_rcSelection; }
+    // Puts the red frame at frame (client coordinates) without changing the
+    // selection, and has the main window repaint (a picture-size change parks
+    // it at 0,0,0,0). The next scroll or selection places it again.
+    void SetSelectionFrame(const platform::RECT& frame);
 
     // State, for the main window and tests.
     int PictureCount() const { return static_cast<int>(m_pictures.size()); }

@@ -66,6 +66,7 @@ CViewerDlg::CViewerDlg(const ResourcePack* skin, const ResourcePack* own, Viewer
       m_settings(std::move(settings)),
       m_looks(skin),
       m_ownLooks(own),
+      m_album(*this, skin),
       m_pCapture(std::make_unique<CCapStuffp>()),
       m_frame(CCapStuffp::kMaxFrameBytes),
       m_strLastRecording(GetMovieFolder() + "/Capture.avi") {
@@ -74,7 +75,6 @@ CViewerDlg::CViewerDlg(const ResourcePack* skin, const ResourcePack* own, Viewer
 
 CViewerDlg::~CViewerDlg() {
     m_pSplash.reset();
-    m_pAlbum.reset();
     m_pSurveillance.reset();
     m_pCapture->SnapShotDestroy();
     m_pCapture.reset();
@@ -118,8 +118,7 @@ bool CViewerDlg::OnInitDialog() {
     SetUpButtons();
     ApplyWindowShape();
     // Layout: the buttons were placed by SetUpButtons; the album places its views and bar.
-    m_pAlbum = std::make_unique<CViewerAlbum>(*this, m_pSkin);
-    m_pAlbum->Layout();
+    m_album.Layout();
     m_pPreview = std::make_unique<CPreviewWnd>(this);
     m_pPreview->Create(this);
     m_pSurveillance = std::make_unique<CSurveillance>(m_pSkin);
@@ -161,7 +160,7 @@ void CViewerDlg::ApplyWindowShape() {
 }
 
 bool CViewerDlg::PreTranslateMessage(MSG& msg) {
-    if (m_pAlbum) m_pAlbum->PreTranslateMessage(msg);
+    m_album.PreTranslateMessage(msg);
     if (msg.message == WM_KEYDOWN) {
         if (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) return true;
         if (msg.wParam == VK_F1) {
@@ -187,7 +186,7 @@ LRESULT CViewerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_STATIC_LBUTTONUP: OnStaticLButtonUp(static_cast<int>(wParam)); return 0;
     case WM_VIEWER_START: OnViewerStart(); return 0;
     case WM_SKIN_VSCROLL:
-        if (m_pAlbum) m_pAlbum->OnScroll();
+        m_album.OnScroll();
         return 0;
     case WM_SNAPSHOT_REQUEST: RequestSnapshot(); return 0;
     case WM_CAPTURE_IGNORED: return 0;
@@ -246,7 +245,7 @@ void CViewerDlg::OnLButtonUp(POINT point) {
 }
 
 void CViewerDlg::OnPaint(DeviceContext& dc) {
-    const RECT frame = m_pAlbum ? m_pAlbum->SelectionFrame() : RECT{-10, -10, -10, -10};
+    const RECT& frame = m_album.SelectionFrame();
     // The four one-pixel lines from corner to corner, both ends included.
     dc.FrameRect(RECT{frame.left, frame.top, frame.right + 1, frame.bottom + 1}, kSelectionColour, 1);
 }

@@ -22,9 +22,9 @@
 #include "platform/resources/ResourcePack.h"
 #include "toolkit/SkinButton.h"
 #include "toolkit/SkinDialog.h"
+#include "viewer/album/AlbumStrip.h"
 #include "viewer/app/CPreviewWnd.h"
 #include "viewer/app/CSplashDlg.h"
-#include "viewer/app/ViewerAlbum.h"
 #include "viewer/app/ViewerIds.h"
 #include "viewer/app/ViewerLooks.h"
 #include "viewer/app/ViewerSettings.h"
@@ -51,6 +51,9 @@ public:
     CSkinPopupMenu& DeviceMenu() { return m_deviceMenu; }
     CSkinPopupMenu& OptionsMenu() { return m_optionsMenu; }
     CPreviewWnd& Preview() { return *m_pPreview; }
+    CAlbumStrip& Album() { return m_album; }
+    // The surveillance mode's frame test and store (exists once the window was created).
+    CSurveillance* Surveillance() { return m_pSurveillance.get(); }
     CCapStuffp& Capture() { return *m_pCapture; }
     const std::vector<std::string>& DeviceList() const { return m_deviceList; }
     int DeviceIndex() const { return m_nDeviceIndex; }
@@ -132,6 +135,7 @@ private:
     ViewerSettings m_settings;
     CViewerLooks m_looks;
     CViewerLooks m_ownLooks;
+    CAlbumStrip m_album;
     std::unique_ptr<CCapStuffp> m_pCapture;
     std::array<CSkinButton, 16> m_buttons;
     std::array<int, 16> m_normalLooks{};  // skin id of each button's normal look
@@ -141,7 +145,6 @@ private:
     CSkinPopupMenu m_optionsMenu;
     std::unique_ptr<CPreviewWnd> m_pPreview;
     std::unique_ptr<CSplashDlg> m_pSplash;
-    std::unique_ptr<CViewerAlbum> m_pAlbum;
     std::unique_ptr<CSurveillance> m_pSurveillance;
     std::vector<unsigned char> m_frame;  // CopyBuffer's target, kMaxFrameBytes
 

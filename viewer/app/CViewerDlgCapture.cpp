@@ -146,10 +146,9 @@ void CViewerDlg::OnFrameReady() {
     // more is not trusted.
     if (width <= 0 || height <= 0 || static_cast<long>(width) * height * 3 > CCapStuffp::kMaxFrameBytes) return;
     if (m_bSnapshotPending == 1) {
-        if (m_pAlbum) m_pAlbum->AddFrame(m_frame.data(), width, height);
+        m_album.AddFrame(m_frame.data(), width, height);
     } else if (m_pSurveillance) {
-        if (auto picture = m_pSurveillance->OnFrame(m_frame.data(), width, height); picture && m_pAlbum)
-            m_pAlbum->Add(std::move(picture));
+        m_album.Add(m_pSurveillance->OnFrame(m_frame.data(), width, height));
     }
 }
 
@@ -202,9 +201,10 @@ void CViewerDlg::OnResolutionMenu() {
     const RECT after = m_pPreview->GetWindowRect();
     m_pPreview->MoveWindow(before.right - after.Width(), after.top, after.Width(), after.Height() - 1);
     m_pPreview->ShowWindow(SW_SHOW);
+    // The surveillance reference no longer fits the frames; the red frame is
+    // parked at the corner until the next selection or scroll.
     if (m_pSurveillance) m_pSurveillance->DropReference();
-    // The album keeps its selection frame itself (it offers no way to reset
-    // it from here); the surveillance reference no longer fits the frames.
+    m_album.SetSelectionFrame(RECT{0, 0, 0, 0});
 }
 
 void CViewerDlg::OnDeviceMenu() {

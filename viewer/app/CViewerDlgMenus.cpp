@@ -101,10 +101,10 @@ void CViewerDlg::OnAlbumMenu() {
     AddItems(menu, kAlbumItems);
     switch (OpenMenuFromButton(IDC_ALBUM_MENU, menu)) {
     case ID_ALBUM_SAVE_ALL:
-        if (m_pAlbum) m_pAlbum->SaveAll();
+        m_album.SaveAll();
         break;
     case ID_ALBUM_CLEAR:
-        if (m_pAlbum) m_pAlbum->Clear();
+        m_album.Clear();
         if (m_pSurveillance) m_pSurveillance->DropReference();
         break;
     case ID_ALBUM_RECORD_FILE: ChooseRecordingFile(); break;

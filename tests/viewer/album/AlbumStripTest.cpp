@@ -77,6 +77,18 @@ TEST_F(AlbumStripTest, SelectionFrameFollowsThePictureWhileItIsInView) {
     EXPECT_EQ(m_strip->SelectionFrame(), kNoFrame);
 }
 
+// A picture-size change parks the frame at 0,0,0,0; the selection itself
+// stays, so the next scroll puts the frame back around its picture.
+TEST_F(AlbumStripTest, ParkedSelectionFrameComesBackAtTheNextScroll) {
+    AddPictures(20);  // showing 5..19
+    Press(2, WM_LBUTTONDOWN);
+    m_strip->SetSelectionFrame(platform::RECT{0, 0, 0, 0});
+    EXPECT_EQ(m_strip->SelectionFrame(), (platform::RECT{0, 0, 0, 0}));
+    EXPECT_EQ(m_strip->SelectedIndex(), 7);
+    Scroll(5);
+    EXPECT_EQ(m_strip->SelectionFrame(), FrameOf(2));
+}
+
 TEST_F(AlbumStripTest, EmptyViewCanBeSelectedButNotOpened) {
     AddPictures(3);
     Press(7, WM_LBUTTONDOWN);
