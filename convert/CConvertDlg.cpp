@@ -40,6 +40,9 @@ CConvertDlg::~CConvertDlg() {
 }
 
 bool CConvertDlg::OnInitDialog() {
+    m_pIcon = m_pSkin ? m_pSkin->LoadBitmap(ids::IDI_MPEG_PROGRAM) : nullptr;
+    SetIcon(m_pIcon.get(), true);
+    SetIcon(m_pIcon.get(), false);
     SetSkin(m_pSkin ? m_pSkin->LoadBitmap(ids::IDB_MPEG_BACKGROUND) : nullptr, SkinShape::Plain);
 
     m_convertLooks.Load(m_pSkin, ids::IDB_MPEG_CONVERT_NORMAL, ids::IDB_MPEG_CONVERT_HOVER,

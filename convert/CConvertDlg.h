@@ -49,7 +49,7 @@ private:
     void StopWorker();
 
     const platform::ResourcePack* m_pSkin;
-    platform::BitmapPtr m_pBackground;
+    platform::BitmapPtr m_pIcon;  // icon 128, big and small window icon
     CButtonBitmaps m_convertLooks;
     CButtonBitmaps m_cancelLooks;
     CButtonBitmaps m_chooseLooks;
