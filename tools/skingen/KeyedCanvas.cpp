@@ -32,4 +32,14 @@ QImage KeyedCanvas::Flatten() const {
     return out;
 }
 
+void KeyedCanvas::FillKeyFrom(QImage& flattened, const QImage& backdrop, QPoint at) {
+    for (int y = 0; y < flattened.height(); ++y) {
+        for (int x = 0; x < flattened.width(); ++x) {
+            const QPoint from = at + QPoint(x, y);
+            if (flattened.pixel(x, y) == theme::kKey && backdrop.valid(from))
+                flattened.setPixel(x, y, backdrop.pixel(from));
+        }
+    }
+}
+
 }  // namespace skingen

@@ -1,5 +1,6 @@
 #pragma once
 // One line of a skin table: a numbered bitmap and how to paint it.
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -38,6 +39,11 @@ struct SkinRow {
     QString look;   // a variant of the shape, checked against the shape's list
     QString label;  // text for backgrounds and buttons, a pictogram name otherwise; may be empty
     std::vector<SkinPlace> places;  // backgrounds only
+    // Other rows: the background (an earlier row's id, 0: none) the bitmap is
+    // shown on and where; its key-coloured pixels then take that background's
+    // pixels, for buttons whose whole rectangle is drawn.
+    int backdropId = 0;
+    QPoint backdropAt;
 };
 
 }  // namespace skingen

@@ -180,6 +180,38 @@ std::optional<SkinRow> ParseRow(const QString& text, int lineNo, QString& error)
     return row;
 }
 
+// A backdrop line: "+ on id x y" under a non-background row: the bitmap is
+// shown at x, y on the earlier background row id.
+bool ParseBackdrop(const QString& text, SkinRow* owner, const std::vector<SkinRow>& rows, QString& error) {
+    static const QRegularExpression kOn(R"(^\+\s+on\s+(\d+)\s+(\d+)\s+(\d+)\s*$)");
+    const QRegularExpressionMatch m = kOn.match(text);
+    if (!m.hasMatch()) {
+        error = "expected: + on id x y";
+        return false;
+    }
+    if (!owner || owner->shape == SkinShape::Background) {
+        error = "a backdrop belongs under a row that is not a background";
+        return false;
+    }
+    const int id = m.captured(1).toInt();
+    const SkinRow* background = nullptr;
+    for (const SkinRow& row : rows) {
+        if (row.id == id && row.shape == SkinShape::Background) background = &row;
+    }
+    if (!background) {
+        error = QString("backdrop %1 is not a background row above").arg(id);
+        return false;
+    }
+    const QPoint at(m.captured(2).toInt(), m.captured(3).toInt());
+    if (!QRect(0, 0, background->width, background->height).contains(QRect(at, QSize(owner->width, owner->height)))) {
+        error = QString("the bitmap does not lie inside backdrop %1").arg(id);
+        return false;
+    }
+    owner->backdropId = id;
+    owner->backdropAt = at;
+    return true;
+}
+
 // A place line: "+ kind x y width height [text]", belonging to the background above it.
 bool ParsePlace(const QString& text, SkinRow* owner, QString& error) {
     static const QRegularExpression kPlace(R"(^\+\s+(\S+)\s+(-?\d+)\s+(-?\d+)\s+(\d+)\s+(\d+)(?:\s+(.*?))?\s*$)");
@@ -222,7 +254,8 @@ std::optional<SkinTable> SkinTable::Parse(const QString& text, const QString& na
         QString error;
         if (content.startsWith('+')) {
             SkinRow* owner = table.m_rows.empty() ? nullptr : &table.m_rows.back();
-            if (!ParsePlace(content, owner, error)) {
+            const bool backdrop = content.section(' ', 1, 1, QString::SectionSkipEmpty) == "on";
+            if (backdrop ? !ParseBackdrop(content, owner, table.m_rows, error) : !ParsePlace(content, owner, error)) {
                 errors << QString("%1:%2: %3").arg(name).arg(lineNo).arg(error);
                 failed = true;
             }

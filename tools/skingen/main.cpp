@@ -10,8 +10,10 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "ContactSheet.h"
+#include "KeyedCanvas.h"
 #include "SkinFonts.h"
 #include "SkinPainter.h"
 #include "SkinTable.h"
@@ -75,8 +77,12 @@ int main(int argc, char** argv) {
     skingen::ContactSheet sheet(fonts);
     sheet.SetTitle(QFileInfo(packPath).completeBaseName());
     platform::ResourcePackWriter writer;
+    std::map<int, QImage> backgrounds;  // painted so far, for the rows shown on them
     for (const skingen::SkinRow& row : table->Rows()) {
-        const QImage bitmap = painter.Paint(row);
+        QImage bitmap = painter.Paint(row);
+        if (row.shape == skingen::SkinShape::Background) backgrounds[row.id] = bitmap;
+        if (row.backdropId != 0 && !bitmap.isNull())
+            skingen::KeyedCanvas::FillKeyFrom(bitmap, backgrounds[row.backdropId], row.backdropAt);
         const auto kind =
             row.shape == skingen::SkinShape::Icon ? platform::ResourceKind::Icon : platform::ResourceKind::Bitmap;
         if (bitmap.isNull() || !writer.Add(row.id, bitmap, kind)) {

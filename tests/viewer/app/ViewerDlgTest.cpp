@@ -383,5 +383,25 @@ TEST_F(ViewerDlgTest, ConverterRecordIsAcceptedAndIgnored) {
     EXPECT_EQ(m_viewer->Mode(), MODE_PREVIEW);
 }
 
+// Buttons whose whole rectangle clicks, and the status control, show their
+// bitmaps unshaped: the corners must carry the window's background, not the key.
+TEST_F(ViewerDlgTest, UnshapedLooksHaveNoKeyColour) {
+    const int looks[] = {7146, 7152, 7153, 7168, 7169, 7170, 7173, 7174, 7024, 7025, 7026, 7028, 7029, 7030,
+                         7032, 7033, 7034, 7016, 7017, 7018, 7020, 7021, 7022, 7171, 7175, 7172, 7176,
+                         7162, 7163, 7164, 7165};
+    for (const int id : looks) {
+        const BitmapPtr bitmap = m_skin.get()->LoadBitmap(id);
+        ASSERT_TRUE(bitmap) << id;
+        const QImage image = bitmap->Image().convertToFormat(QImage::Format_RGB32);
+        int keyed = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (qRed(c) == 255 && qBlue(c) == 255 && qGreen(c) <= 16) ++keyed;
+            }
+        EXPECT_EQ(keyed, 0) << "bitmap " << id;
+    }
+}
+
 }  // namespace
 }  // namespace viewer
