@@ -84,7 +84,7 @@ protected:
 
 TEST_F(MpegPackProcess, StartedWithAPathAndAWindowTheWindowGetsTheRecord) {
     const std::string avi = root + "/rec.avi";
-    ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviSpec{}));
+    ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviRecipe{}));
     QProcess& pack = Start({QString::fromStdString(avi), QString::number(viewer.GetSafeHwnd())});
     HWND window = 0;
     ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
@@ -111,7 +111,7 @@ TEST_F(MpegPackProcess, AFailedConversionSendsAnEmptyName) {
 
 TEST_F(MpegPackProcess, ASecondStartLeavesTheFirstAndConvertsNothing) {
     const std::string avi = root + "/rec.avi";
-    ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviSpec{}));
+    ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviRecipe{}));
     QProcess& first = Start({});
     HWND window = 0;
     ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));

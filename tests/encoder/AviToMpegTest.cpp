@@ -17,7 +17,7 @@ namespace encoder {
 namespace {
 
 namespace fs = std::filesystem;
-using test::AviSpec;
+using test::AviRecipe;
 using test::MakeAvi;
 using test::ReadMovie;
 
@@ -84,7 +84,7 @@ protected:
 
 struct RoundTrip {
     const char* name;
-    AviSpec spec;
+    AviRecipe recipe;
     double outputRate;
     int outputFrames;
     int outputSampleRate;  // 0: no sound expected
@@ -102,7 +102,7 @@ TEST_F(ConversionTest, MoviesConvertAndDecodeBack) {
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string avi = Path("in.avi");
-        ASSERT_TRUE(MakeAvi(avi, c.spec));
+        ASSERT_TRUE(MakeAvi(avi, c.recipe));
         std::vector<int> totals, counts;
         AviToMpeg conversion;
         conversion.OnTotal([&](int n) { totals.push_back(n); });
@@ -112,20 +112,20 @@ TEST_F(ConversionTest, MoviesConvertAndDecodeBack) {
         EXPECT_EQ(output, Path("in.mpg"));
         EXPECT_EQ(Leftovers("in.avi"), std::vector<std::string>{"in.mpg"});
 
-        EXPECT_EQ(totals, std::vector<int>{c.spec.frames});
+        EXPECT_EQ(totals, std::vector<int>{c.recipe.frames});
         ASSERT_FALSE(counts.empty());
         EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
-        EXPECT_EQ(counts.back(), c.spec.frames);
+        EXPECT_EQ(counts.back(), c.recipe.frames);
 
         const test::MovieFacts facts = ReadMovie(output);
         ASSERT_TRUE(facts.opened);
         EXPECT_EQ(facts.format, "mpeg");
         EXPECT_EQ(facts.videoCodec, "mpeg1video");
-        EXPECT_EQ(facts.width, c.spec.width);
-        EXPECT_EQ(facts.height, c.spec.height);
+        EXPECT_EQ(facts.width, c.recipe.width);
+        EXPECT_EQ(facts.height, c.recipe.height);
         EXPECT_NEAR(facts.frameRate, c.outputRate, 0.01);
         EXPECT_EQ(facts.videoFrames, c.outputFrames);
-        const double seconds = double(c.spec.frames) * c.spec.fpsDen / c.spec.fpsNum;
+        const double seconds = double(c.recipe.frames) * c.recipe.fpsDen / c.recipe.fpsNum;
         EXPECT_NEAR(facts.videoFrames / facts.frameRate, seconds, 1.0 / c.outputRate + 1e-6);
         if (c.outputSampleRate) {
             EXPECT_EQ(facts.audioCodec, "mp2");
@@ -142,7 +142,7 @@ TEST_F(ConversionTest, MoviesConvertAndDecodeBack) {
 }
 
 TEST_F(ConversionTest, BadInputsFailAndLeaveNothing) {
-    ASSERT_TRUE(MakeAvi(Path("good.avi"), AviSpec{}));
+    ASSERT_TRUE(MakeAvi(Path("good.avi"), AviRecipe{}));
     const std::string good = kivo::test::TempEnvironment::ReadFile(Path("good.avi"));
     env.WriteFile(Path("text.avi"), "just some words, not a movie\n");
     env.WriteFile(Path("empty.avi"), "");
@@ -178,7 +178,7 @@ TEST_F(ConversionTest, BadInputsFailAndLeaveNothing) {
 }
 
 TEST_F(ConversionTest, CancelStopsAndKeepsTheOlderResult) {
-    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviSpec{}));
+    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviRecipe{}));
     env.WriteFile(Path("in.mpg"), "older result");
     AviToMpeg conversion;
     conversion.OnProgress([&](int n) {
@@ -190,7 +190,7 @@ TEST_F(ConversionTest, CancelStopsAndKeepsTheOlderResult) {
 }
 
 TEST_F(ConversionTest, OutputThatCannotBePlacedFails) {
-    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviSpec{}));
+    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviRecipe{}));
     fs::create_directory(Path("in.mpg"));  // the target name is taken by a folder
     EXPECT_EQ(AviToMpeg().Convert(Path("in.avi"), nullptr, cancel), EncodeResult::UnwritableFolder);
     EXPECT_TRUE(fs::is_directory(Path("in.mpg")));
@@ -198,7 +198,7 @@ TEST_F(ConversionTest, OutputThatCannotBePlacedFails) {
 }
 
 TEST_F(ConversionTest, FullDiskFailsWithoutAPartialFile) {
-    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviSpec{}));
+    ASSERT_TRUE(MakeAvi(Path("in.avi"), AviRecipe{}));
     // A file size limit stands in for a full disk: writes past it fail.
     struct sigaction ignore {}, old {};
     ignore.sa_handler = SIG_IGN;
@@ -218,7 +218,7 @@ TEST_F(ConversionTest, FullDiskFailsWithoutAPartialFile) {
 TEST_F(ConversionTest, ReadOnlyFolderFails) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     fs::create_directory(Path("ro"));
-    ASSERT_TRUE(MakeAvi(Path("ro/in.avi"), AviSpec{}));
+    ASSERT_TRUE(MakeAvi(Path("ro/in.avi"), AviRecipe{}));
     fs::permissions(Path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(AviToMpeg().Convert(Path("ro/in.avi"), nullptr, cancel), EncodeResult::UnwritableFolder);
     fs::permissions(Path("ro"), fs::perms::owner_all);

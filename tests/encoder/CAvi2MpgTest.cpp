@@ -44,7 +44,7 @@ bool PumpUntil(Pred pred) {
 TEST(CAvi2MpgTest, ReportsTotalThenProgressToTheWindowAndNamesTheResult) {
     kivo::test::TempEnvironment env;
     const std::string avi = env.Root() + "/rec.avi";
-    ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviSpec{}));
+    ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviRecipe{}));
     ProgressWindow window;
     ASSERT_TRUE(window.Create("progress", RECT{0, 0, 10, 10}));
     CAvi2Mpg encoderObject;

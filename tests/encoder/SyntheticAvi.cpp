@@ -26,18 +26,18 @@ bool Drain(AVCodecContext* codec, AVFormatContext* out, AVStream* stream, const 
 
 }  // namespace
 
-bool MakeAvi(const std::string& path, const AviSpec& spec) {
+bool MakeAvi(const std::string& path, const AviRecipe& recipe) {
     AVFormatContext* raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, "avi", path.c_str()) < 0) return false;
     OutputPtr out(raw);
 
-    const AVCodec* vc = avcodec_find_encoder(spec.raw ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MJPEG);
+    const AVCodec* vc = avcodec_find_encoder(recipe.raw ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MJPEG);
     CodecPtr video(avcodec_alloc_context3(vc));
-    video->width = spec.width;
-    video->height = spec.height;
-    video->pix_fmt = spec.raw ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_YUVJ420P;
-    video->time_base = AVRational{spec.fpsDen, spec.fpsNum};
-    video->framerate = AVRational{spec.fpsNum, spec.fpsDen};
+    video->width = recipe.width;
+    video->height = recipe.height;
+    video->pix_fmt = recipe.raw ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_YUVJ420P;
+    video->time_base = AVRational{recipe.fpsDen, recipe.fpsNum};
+    video->framerate = AVRational{recipe.fpsNum, recipe.fpsDen};
     video->flags |= AV_CODEC_FLAG_QSCALE;
     video->global_quality = FF_QP2LAMBDA * 5;
     if (avcodec_open2(video.get(), vc, nullptr) < 0) return false;
@@ -47,13 +47,13 @@ bool MakeAvi(const std::string& path, const AviSpec& spec) {
 
     CodecPtr audio;
     AVStream* as = nullptr;
-    if (spec.sampleRate > 0) {
+    if (recipe.sampleRate > 0) {
         const AVCodec* ac = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
         audio.reset(avcodec_alloc_context3(ac));
         audio->sample_fmt = AV_SAMPLE_FMT_S16;
-        audio->sample_rate = spec.sampleRate;
-        av_channel_layout_default(&audio->ch_layout, spec.channels);
-        audio->time_base = AVRational{1, spec.sampleRate};
+        audio->sample_rate = recipe.sampleRate;
+        av_channel_layout_default(&audio->ch_layout, recipe.channels);
+        audio->time_base = AVRational{1, recipe.sampleRate};
         if (avcodec_open2(audio.get(), ac, nullptr) < 0) return false;
         as = avformat_new_stream(out.get(), nullptr);
         avcodec_parameters_from_context(as->codecpar, audio.get());
@@ -64,22 +64,22 @@ bool MakeAvi(const std::string& path, const AviSpec& spec) {
 
     FramePtr picture = NewFrame();
     picture->format = video->pix_fmt;
-    picture->width = spec.width;
-    picture->height = spec.height;
+    picture->width = recipe.width;
+    picture->height = recipe.height;
     const int samplesPerFrame =
-        spec.sampleRate > 0 ? static_cast<int>(std::lround(double(spec.sampleRate) * spec.fpsDen / spec.fpsNum)) : 0;
+        recipe.sampleRate > 0 ? static_cast<int>(std::lround(double(recipe.sampleRate) * recipe.fpsDen / recipe.fpsNum)) : 0;
     long sampleIndex = 0;
-    for (int i = 0; i < spec.frames; ++i) {
+    for (int i = 0; i < recipe.frames; ++i) {
         if (av_frame_get_buffer(picture.get(), 0) < 0) return false;
         // A bright bar moving across a gradient: every picture differs.
-        const int bar = (i * 7) % spec.width;
-        for (int plane = 0; plane < (spec.raw ? 1 : 3); ++plane) {
-            const int w = spec.raw ? spec.width * 3 : (plane ? (spec.width + 1) / 2 : spec.width);
-            const int h = plane && !spec.raw ? (spec.height + 1) / 2 : spec.height;
+        const int bar = (i * 7) % recipe.width;
+        for (int plane = 0; plane < (recipe.raw ? 1 : 3); ++plane) {
+            const int w = recipe.raw ? recipe.width * 3 : (plane ? (recipe.width + 1) / 2 : recipe.width);
+            const int h = plane && !recipe.raw ? (recipe.height + 1) / 2 : recipe.height;
             for (int y = 0; y < h; ++y) {
                 std::uint8_t* row = picture->data[plane] + static_cast<std::ptrdiff_t>(y) * picture->linesize[plane];
                 for (int x = 0; x < w; ++x) {
-                    const int px = spec.raw ? x / 3 : (plane ? x * 2 : x);
+                    const int px = recipe.raw ? x / 3 : (plane ? x * 2 : x);
                     row[x] = plane ? 128 : static_cast<std::uint8_t>(std::abs(px - bar) < 8 ? 235 : (px + y) & 0xFF);
                 }
             }
@@ -88,19 +88,19 @@ bool MakeAvi(const std::string& path, const AviSpec& spec) {
         if (!Drain(video.get(), out.get(), vs, picture.get())) return false;
         av_frame_unref(picture.get());
         picture->format = video->pix_fmt;
-        picture->width = spec.width;
-        picture->height = spec.height;
+        picture->width = recipe.width;
+        picture->height = recipe.height;
         if (audio) {
             FramePtr sound = NewFrame();
             sound->format = AV_SAMPLE_FMT_S16;
-            av_channel_layout_default(&sound->ch_layout, spec.channels);
-            sound->sample_rate = spec.sampleRate;
+            av_channel_layout_default(&sound->ch_layout, recipe.channels);
+            sound->sample_rate = recipe.sampleRate;
             sound->nb_samples = samplesPerFrame;
             if (av_frame_get_buffer(sound.get(), 0) < 0) return false;
             auto* s = reinterpret_cast<std::int16_t*>(sound->data[0]);
             for (int n = 0; n < samplesPerFrame; ++n, ++sampleIndex) {
-                const auto v = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * double(sampleIndex) / spec.sampleRate));
-                for (int c = 0; c < spec.channels; ++c) s[n * spec.channels + c] = v;
+                const auto v = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * double(sampleIndex) / recipe.sampleRate));
+                for (int c = 0; c < recipe.channels; ++c) s[n * recipe.channels + c] = v;
             }
             sound->pts = sampleIndex - samplesPerFrame;
             if (!Drain(audio.get(), out.get(), as, sound.get())) return false;

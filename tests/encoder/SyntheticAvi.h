@@ -5,7 +5,7 @@
 
 namespace encoder::test {
 
-struct AviSpec {
+struct AviRecipe {
     int width = 320;
     int height = 240;
     int fpsNum = 30;
@@ -17,7 +17,7 @@ struct AviSpec {
 };
 
 // Writes an AVI with moving pictures and a 440 Hz tone; false on failure.
-bool MakeAvi(const std::string& path, const AviSpec& spec);
+bool MakeAvi(const std::string& path, const AviRecipe& recipe);
 
 struct MovieFacts {
     bool opened = false;
