@@ -14,7 +14,7 @@ inline constexpr int SM_CYDLGFRAME = 8;
 // The metric's value in pixels; 0 for the frame and caption metrics and for
 // any metric not listed above. User-interface thread.
 int GetSystemMetrics(int index);
-// The primary screen's rectangle, and the part of it not taken by panels
+// The primary screen's rectangle, and the area of it not taken by panels
 // (SPI_GETWORKAREA). Without a screen, a 1024 × 768 rectangle at 0, 0.
 RECT GetScreenRect();
 RECT GetWorkArea();

@@ -56,7 +56,7 @@ public:
     void Add(std::unique_ptr<imaging::LBitmapBase> picture);
     // WM_SKIN_VSCROLL from scroll bar 1001: show the album from the bar's position.
     void OnScroll();
-    // Part of the main window's message pre-filter: a left press on a view
+    // Called from the main window's message pre-filter: a left press on a view
     // selects it, a double click opens the picture view. Never consumes the
     // message.
     void PreTranslateMessage(const platform::MSG& msg);

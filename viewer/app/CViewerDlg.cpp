@@ -17,7 +17,7 @@ using namespace viewer;
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonRow {
     int id;
     const char* tip;
     POINT at;
@@ -32,7 +32,7 @@ constexpr RECT kStatusRect{318, 45, 318 + 55, 45 + 10};
 constexpr int kStatusLooks[] = {7162, 7163, 7164, 7165};
 
 // The sixteen buttons: id, tip, client position, looks (0: none), shaped click area.
-constexpr ButtonSpec kButtonSpecs[] = {
+constexpr ButtonRow kButtonRows[] = {
     {IDC_CLOSE, "닫기", {351, 7}, 7012, 7013, 7014, 0, true},
     {IDC_MINIMISE, "최소화", {323, 7}, 7101, 7102, 7103, 0, true},
     {IDC_ALBUM_MENU, "", {15, 41}, 7146, 7152, 7153, 0, false},
@@ -50,11 +50,11 @@ constexpr ButtonSpec kButtonSpecs[] = {
     {IDC_PREVIEW_SWITCH, "", {242, 93}, 7171, 7175, 7175, 0, false},
     {IDC_EDITOR, "", {242, 108}, 7171, 7175, 7175, 0, false},
 };
-static_assert(std::size(kButtonSpecs) == 16);
+static_assert(std::size(kButtonRows) == 16);
 
 int IndexOf(int id) {
-    for (std::size_t i = 0; i < std::size(kButtonSpecs); ++i)
-        if (kButtonSpecs[i].id == id) return static_cast<int>(i);
+    for (std::size_t i = 0; i < std::size(kButtonRows); ++i)
+        if (kButtonRows[i].id == id) return static_cast<int>(i);
     return -1;
 }
 }  // namespace
@@ -102,7 +102,7 @@ int CViewerDlg::NormalLook(int id) const {
 
 int CViewerDlg::HoverLookOf(int id) {
     const int index = IndexOf(id);
-    return index < 0 ? 0 : kButtonSpecs[static_cast<std::size_t>(index)].hover;
+    return index < 0 ? 0 : kButtonRows[static_cast<std::size_t>(index)].hover;
 }
 
 bool CViewerDlg::OnInitDialog() {
@@ -128,20 +128,20 @@ bool CViewerDlg::OnInitDialog() {
 }
 
 void CViewerDlg::SetUpButtons() {
-    for (std::size_t i = 0; i < std::size(kButtonSpecs); ++i) {
-        const ButtonSpec& spec = kButtonSpecs[i];
+    for (std::size_t i = 0; i < std::size(kButtonRows); ++i) {
+        const ButtonRow& row = kButtonRows[i];
         CSkinButton& button = m_buttons[i];
-        m_normalLooks[i] = spec.normal;
-        if (!button.SubclassDlgItem(spec.id, this)) continue;
-        HBITMAP normal = m_looks.Get(spec.normal);
+        m_normalLooks[i] = row.normal;
+        if (!button.SubclassDlgItem(row.id, this)) continue;
+        HBITMAP normal = m_looks.Get(row.normal);
         const std::unique_ptr<Region> shape =
-            spec.shaped ? BitmapToRegion(normal, kSkinKeyColor, kSkinKeyTolerance) : nullptr;
+            row.shaped ? BitmapToRegion(normal, kSkinKeyColor, kSkinKeyTolerance) : nullptr;
         const Region* clickable = shape && !shape->IsEmpty() ? shape.get() : nullptr;
-        button.Init(normal, m_looks.Get(spec.hover), m_looks.Get(spec.pressed),
-                    spec.disabled ? m_looks.Get(spec.disabled) : nullptr, 0, clickable, this, spec.id);
-        if (spec.tip[0] != '\0') button.SetToolTipText(spec.tip);
+        button.Init(normal, m_looks.Get(row.hover), m_looks.Get(row.pressed),
+                    row.disabled ? m_looks.Get(row.disabled) : nullptr, 0, clickable, this, row.id);
+        if (row.tip[0] != '\0') button.SetToolTipText(row.tip);
         const RECT size = button.GetClientRect();
-        button.MoveWindow(spec.at.x, spec.at.y, size.Width(), size.Height());
+        button.MoveWindow(row.at.x, row.at.y, size.Width(), size.Height());
     }
     for (int look : kStatusLooks) m_looks.Get(look);
     m_looks.Get(kivo::skin::kvres::IDB_AUDIO_OFF);

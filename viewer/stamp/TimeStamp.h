@@ -10,7 +10,7 @@
 //
 // A glyph byte of 128 leaves the pixel as it is; any other byte becomes all
 // bytesPerPixel bytes of the pixel. A frame narrower than 121 pixels or lower
-// than 11 rows gets the part of the stamp that falls inside it (the left end
+// than 11 rows gets only those stamp pixels that fall inside it (the left end
 // and the top rows are cut off); nothing outside the frame is written.
 #include <cstdint>
 #include <ctime>

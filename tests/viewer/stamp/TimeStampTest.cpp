@@ -104,7 +104,7 @@ TEST(TimeStampTest, March3rd2004DrawsItsDigitsAtTheTableColumnsPixelForPixel) {
     EXPECT_GT(changed, 0);
 }
 
-// Frames the stamp does not fit: the part inside the frame is drawn, nothing
+// Frames the stamp does not fit: the pixels inside the frame are drawn, nothing
 // is written past the frame's bytes (the guard bytes after it).
 TEST(TimeStampTest, SmallFramesGetTheStampCutToThem) {
     struct Size { int width; int height; };
