@@ -16,7 +16,7 @@ using skintest::OpenPack;
 using skintest::ReadIds;
 using skintest::ReadTable;
 
-const char* const kPacks[] = {"KvRes", "KvRes2", "PicFx", "MpegPack", "KivoView", "KivoEdit"};
+const char* const kPacks[] = {"KvRes", "KvRes2", "PicFx", "MpegPack", "PeerAlbum", "KivoView", "KivoEdit"};
 
 class SkinPackTest : public ::testing::TestWithParam<const char*> {};
 
@@ -88,7 +88,8 @@ TEST_P(SkinPackTest, TheLooksOfOneButtonDiffer) {
         }
         ++buttons;
     }
-    if (pack != "KivoView" && pack != "KivoEdit") {
+    // The programs' own icon packs hold no buttons.
+    if (pack != "KivoView" && pack != "KivoEdit" && pack != "PeerAlbum") {
         EXPECT_GT(buttons, 0);
     }
 }
