@@ -37,3 +37,22 @@ namespace imaging::effects::detail {
 void MapBytes(std::uint8_t* bytes, int count, const std::array<std::uint8_t, 256>& table);
 
 }  // namespace imaging::effects::detail
+
+namespace imaging::effects::detail {
+
+// Hue in fixed point: one sextant of the HSV colour wheel (60 degrees) is
+// 1 << kHueSextantBits, the whole wheel six of them.
+inline constexpr int kHueSextantBits = 16;
+inline constexpr std::int32_t kHueWheel = 6 << kHueSextantBits;
+
+// Turns the hue of the `width` blue, green, red pixels of `bgr` in place by
+// `turn` (0 <= turn < kHueWheel), keeping each pixel's largest and smallest
+// channel. Eight pixels a step in vector registers where the processor has
+// AVX2, with the same results as TurnHueRowPlain.
+void TurnHueRow(std::uint8_t* bgr, int width, std::int32_t turn);
+
+// The same, one pixel at a time with branches: the rule the vector path
+// must match byte for byte.
+void TurnHueRowPlain(std::uint8_t* bgr, int width, std::int32_t turn);
+
+}  // namespace imaging::effects::detail
