@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -35,6 +36,8 @@ public:
             });
             return true;
         } catch (const std::system_error&) {
+            return false;
+        } catch (const std::bad_alloc&) {  // the new thread's state
             return false;
         }
     }

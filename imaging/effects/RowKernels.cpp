@@ -8,10 +8,6 @@
 
 namespace imaging::effects::detail {
 
-KIVO_ROW_KERNEL void LumaRow(const std::uint8_t* __restrict bgr, std::uint8_t* __restrict grey, int width) {
-    for (int x = 0; x < width; ++x) grey[x] = Luma(bgr[3 * x], bgr[3 * x + 1], bgr[3 * x + 2]);
-}
-
 KIVO_ROW_KERNEL void SpreadRow(const std::uint8_t* __restrict levels, std::uint8_t* __restrict bgr, int width) {
     for (int x = 0; x < width; ++x) {
         bgr[3 * x] = levels[x];
@@ -138,6 +134,76 @@ void MapBytes(std::uint8_t* bytes, int count, const std::array<std::uint8_t, 256
     }
 #endif
     MapBytesPlain(bytes, count, table);
+}
+
+}  // namespace imaging::effects::detail
+
+namespace imaging::effects::detail {
+
+namespace {
+
+void LumaRowPlain(const std::uint8_t* __restrict bgr, std::uint8_t* __restrict grey, int width) {
+    for (int x = 0; x < width; ++x) grey[x] = Luma(bgr[3 * x], bgr[3 * x + 1], bgr[3 * x + 2]);
+}
+
+#if KIVO_X86_KERNELS
+// Luma of 16 pixels in 16-bit lanes, pixels 0-7 in the low 128-bit half and
+// 8-15 in the high one. Blue and red are paired up for one unsigned-by-signed
+// byte multiply-add (29 B + 77 R, at most 27030), green is multiplied by 150
+// in 16 bits; with the rounding 128 the sum stays below 2^16, so the unsigned
+// shift by 8 gives the same level as Luma. Byte shuffles work inside 128-bit
+// halves, so each half takes its eight pixels (24 bytes) from two
+// overlapping 16-byte loads: pixels 0-4 from the first, 5-7 from the second,
+// 8 bytes further on.
+[[gnu::target("avx2")]] inline __m256i SixteenLevels(const std::uint8_t* px) {
+    const __m256i blueRedFromFirst = _mm256_setr_epi8(0, 2, 3, 5, 6, 8, 9, 11, 12, 14, -1, -1, -1, -1, -1, -1,  //
+                                                      0, 2, 3, 5, 6, 8, 9, 11, 12, 14, -1, -1, -1, -1, -1, -1);
+    const __m256i blueRedFromSecond = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 7, 9, 10, 12, 13, 15,  //
+                                                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 7, 9, 10, 12, 13, 15);
+    const __m256i greenFromFirst = _mm256_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1,  //
+                                                    1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i greenFromSecond = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, -1, 11, -1, 14, -1,  //
+                                                     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, -1, 11, -1, 14, -1);
+    const __m256i blueRedWeights = _mm256_set1_epi16(static_cast<short>(29 | (77 << 8)));
+    const __m256i greenWeight = _mm256_set1_epi16(150);
+    const __m256i rounding = _mm256_set1_epi16(128);
+
+    const __m256i first =
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(px + 24), reinterpret_cast<const __m128i*>(px));
+    const __m256i second =
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(px + 32), reinterpret_cast<const __m128i*>(px + 8));
+    const __m256i blueRed =
+        _mm256_or_si256(_mm256_shuffle_epi8(first, blueRedFromFirst), _mm256_shuffle_epi8(second, blueRedFromSecond));
+    const __m256i green =
+        _mm256_or_si256(_mm256_shuffle_epi8(first, greenFromFirst), _mm256_shuffle_epi8(second, greenFromSecond));
+    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(blueRed, blueRedWeights),
+                                         _mm256_add_epi16(_mm256_mullo_epi16(green, greenWeight), rounding));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+// 32 pixels a step; returns how many pixels it did.
+[[gnu::target("avx2")]] int LumaRowAvx2(const std::uint8_t* bgr, std::uint8_t* grey, int width) {
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const std::uint8_t* px = bgr + static_cast<std::ptrdiff_t>(x) * 3;
+        // The pack interleaves the halves as 0-7, 16-23 | 8-15, 24-31.
+        const __m256i levels = _mm256_packus_epi16(SixteenLevels(px), SixteenLevels(px + 48));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + x), _mm256_permute4x64_epi64(levels, 0xD8));
+    }
+    return x;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+}  // namespace
+
+void LumaRow(const std::uint8_t* bgr, std::uint8_t* grey, int width) {
+    int done = 0;
+#if KIVO_X86_KERNELS
+    if (kHasAvx2) done = LumaRowAvx2(bgr, grey, width);
+#endif
+    LumaRowPlain(bgr + static_cast<std::ptrdiff_t>(done) * 3, grey + done, width - done);
 }
 
 }  // namespace imaging::effects::detail

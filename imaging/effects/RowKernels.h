@@ -14,6 +14,7 @@
 namespace imaging::effects::detail {
 
 // grey[x] = luma of the blue, green, red pixel x; the rows must not overlap.
+// 32 pixels a step with AVX2 where the processor has it.
 void LumaRow(const std::uint8_t* bgr, std::uint8_t* grey, int width);
 
 // Each grey level of `levels` into all three bytes of pixel x of `bgr`.

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
 
 #include "EffectsTestSupport.h"
 #include "imaging/effects/Effects.h"
+#include "imaging/effects/PixelRows.h"
 
 namespace effects_test {
 namespace {
@@ -130,6 +134,53 @@ TEST(GrayScale8Test, UsesIntegerLumaWeights) {
 
     ASSERT_TRUE(fx::GrayScale8(p));
     EXPECT_EQ(BytesOf(p), (Bytes{77, 149, 29, 255, 0, 100}));
+}
+
+// The grey rows are written over the colour rows of the same memory, by
+// several threads at once: every row layout must give each pixel's luma,
+// the grey stride and zero padding.
+TEST(GrayScale8Test, ConvertsEveryRowLayoutInItsOwnMemory) {
+    struct Case {
+        int width;
+        int height;
+        int stride;  // 0: the usual one
+        int threads;
+    };
+    const Case cases[] = {
+        {1, 50, 0, 3},      // each grey row covers its own colour row
+        {1, 9, 3, 2},       // rows of 3 bytes: the grey stride (4) is the longer
+        {2, 40, 0, 4},      {3, 33, 0, 2},     {4, 1, 0, 2},     {1, 1, 0, 1},
+        {5, 20, 21, 3},     // a stride that is no multiple of 4
+        {2000, 300, 0, 2},  // many claims of a few rows for each thread
+        {2001, 101, 6020, 5},
+        {700, 90, 0, 1},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        Pixels p;
+        p.width = c.width;
+        p.height = c.height;
+        p.stride = c.stride != 0 ? c.stride : Pixels::StrideFor(c.width, 24);
+        p.data.resize(static_cast<std::size_t>(p.stride) * static_cast<std::size_t>(p.height));
+        for (std::uint8_t& byte : p.data) byte = static_cast<std::uint8_t>(random() & 0xFF);
+        const Pixels before = p;
+        {
+            ScopedThreadPolicy threads({c.threads, 1});
+            ASSERT_TRUE(fx::GrayScale8(p)) << c.width << "x" << c.height;
+        }
+        const int greyStride = Pixels::StrideFor(c.width, 8);
+        ASSERT_EQ(p.bitsPerPixel, 8);
+        ASSERT_EQ(p.stride, greyStride);
+        ASSERT_EQ(p.data.size(), static_cast<std::size_t>(greyStride) * static_cast<std::size_t>(c.height));
+        for (int y = 0; y < c.height; ++y) {
+            const std::uint8_t* colour = before.Row(y);
+            for (int x = 0; x < c.width; ++x) {
+                ASSERT_EQ(p.Row(y)[x], fx::detail::Luma(colour[3 * x], colour[3 * x + 1], colour[3 * x + 2]))
+                    << c.width << "x" << c.height << " stride " << before.stride << ", pixel " << x << ", " << y;
+            }
+            for (int x = c.width; x < greyStride; ++x) ASSERT_EQ(p.Row(y)[x], 0) << c.width << ", row " << y;
+        }
+    }
 }
 
 TEST(IsGrayScaleTest, GoesByTheDepthNotTheContent) {

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "EffectsTestSupport.h"
 #include "imaging/effects/Effects.h"
@@ -55,6 +56,38 @@ TEST(VectorKernelsTest, ReverseRowMatchesPixelByPixel) {
             // Nothing past the pixels is touched (the row padding).
             for (int i = width * bytes; i < row.stride; ++i) ASSERT_EQ(row.Row(0)[i], 0);
         }
+    }
+}
+
+TEST(VectorKernelsTest, LumaRowGivesTheLumaOfEveryColour) {
+    constexpr int kWidth = 256 * 256;  // all green and blue pairs of one red level
+    std::vector<std::uint8_t> colours(std::size_t{kWidth} * 3);
+    std::vector<std::uint8_t> grey(kWidth);
+    for (int red = 0; red < 256; ++red) {
+        for (int i = 0; i < kWidth; ++i) {
+            colours[std::size_t(i) * 3] = static_cast<std::uint8_t>(i & 0xFF);
+            colours[std::size_t(i) * 3 + 1] = static_cast<std::uint8_t>(i >> 8);
+            colours[std::size_t(i) * 3 + 2] = static_cast<std::uint8_t>(red);
+        }
+        fx::detail::LumaRow(colours.data(), grey.data(), kWidth);
+        for (int i = 0; i < kWidth; ++i) {
+            ASSERT_EQ(grey[std::size_t(i)], fx::detail::Luma(i & 0xFF, i >> 8, red))
+                << "blue " << (i & 0xFF) << " green " << (i >> 8) << " red " << red;
+        }
+    }
+}
+
+// Every tail length after the vector steps, and nothing written past the row.
+TEST(VectorKernelsTest, LumaRowHandlesEveryWidth) {
+    for (int width = 0; width <= 100; ++width) {
+        const Pixels colour = Random(std::max(width, 1), 1, 24, static_cast<std::uint32_t>(width));
+        std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) + 4, 0xAB);
+        fx::detail::LumaRow(colour.Row(0), grey.data(), width);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* px = colour.Row(0) + 3 * x;
+            ASSERT_EQ(grey[std::size_t(x)], fx::detail::Luma(px[0], px[1], px[2])) << "width " << width << ", x " << x;
+        }
+        for (std::size_t i = std::size_t(width); i < grey.size(); ++i) ASSERT_EQ(grey[i], 0xAB) << width;
     }
 }
 
