@@ -22,8 +22,8 @@ namespace {
 // is written once every colour row it covers has been read. Those rows were
 // handed out earlier and wait on nothing later, so the waits always end; a
 // thread working alone never waits. A grey row that covers its own colour
-// row (row 0, and every row of very narrow pictures) is made in a spare row
-// first.
+// row (row 0, and every row of a one-pixel-wide picture with 4-byte rows) is
+// made in a spare row first.
 class InPlaceGrey {
 public:
     InPlaceGrey(Pixels& p, int greyStride)
