@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 
@@ -13,6 +12,7 @@
 #include "SyntheticAvi.h"
 #include "platform/core/Window.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/WaitUntil.h"
 #include "toolkit/KivoMessages.h"
 
 namespace {
@@ -25,13 +25,7 @@ constexpr const char* kCaption = "MPEG 압축";
 
 template <typename Pred>
 bool WaitUntil(Pred pred, int ms = kWaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return kivo::test::WaitUntil(pred, ms);
 }
 
 class ViewerWindow : public Window {

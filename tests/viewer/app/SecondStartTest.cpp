@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/Window.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/WaitUntil.h"
 #include "toolkit/InstallFolders.h"
 
 namespace {
@@ -18,13 +18,7 @@ namespace fs = std::filesystem;
 
 template <typename Pred>
 bool WaitUntil(Pred pred, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return kivo::test::WaitUntil(pred, ms);
 }
 
 TEST(ViewerSecondStart, BringsTheRunningViewerForwardAndEnds) {

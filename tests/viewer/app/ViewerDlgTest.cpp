@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/dialogs/ScopedDialogProvider.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/resources/ResourceModule.h"
 #include "platform/shell/RecordingShell.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/WaitUntil.h"
+#include "ViewerInstall.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
 #include "viewer/app/CViewerDlg.h"
@@ -55,29 +54,14 @@ protected:
 
 template <typename Pred>
 bool WaitUntil(Pred pred, int ms = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return kivo::test::WaitUntil(pred, ms);
 }
 
 class ViewerDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = m_env.Root() + "/Kivo";
-        for (const char* folder : {"Bin", "Data", "Help", "Pictures", "Movie", "Cctv", "Config"})
-            fs::create_directories(m_root + "/" + folder);
-        std::ofstream(m_root + "/Data/font.dat", std::ios::binary) << std::string(858, '\x80');
-        ResetInstallRootCacheForTesting();
-        ASSERT_TRUE(RecordInstallRoot(m_root));
-        const char* bin = std::getenv("KIVO_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        m_skin = LoadLibrary(std::string(bin) + "/KvRes.kvpack");
-        m_own = LoadLibrary(std::string(bin) + "/KivoView.kvpack");
-        ASSERT_TRUE(m_skin && m_own);
+        ASSERT_TRUE(m_install.Prepare(m_env.Root() + "/Kivo"));
+        m_root = m_install.Root();
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         m_scopedDialogs = std::make_unique<ScopedDialogProvider>(std::move(dialogs));
@@ -90,15 +74,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetShellProvider(std::move(m_previousShell));
         m_scopedDialogs.reset();
-        ResetInstallRootCacheForTesting();
     }
 
     TestViewer& Start(bool sound = false) {
-        ViewerSettings settings;
-        settings.homePage = "/tmp/home-page.htm";
-        settings.capture.alwaysListTestCamera = true;
-        settings.capture.testSound = sound;
-        m_viewer = std::make_unique<TestViewer>(m_skin.get(), m_own.get(), settings);
+        m_viewer = std::make_unique<TestViewer>(m_install.Skin(), m_install.Own(), kivo::test::ViewerInstall::Settings(sound));
         EXPECT_TRUE(m_viewer->Create());
         m_viewer->SendMessage(WM_VIEWER_START);
         return *m_viewer;
@@ -117,8 +96,8 @@ protected:
     }
 
     kivo::test::TempEnvironment m_env;
+    kivo::test::ViewerInstall m_install;
     std::string m_root;
-    ResourceModule m_skin, m_own;
     ScriptedDialogs* m_dialogs = nullptr;
     std::unique_ptr<ScopedDialogProvider> m_scopedDialogs;
     RecordingShell* m_shell = nullptr;
@@ -390,7 +369,7 @@ TEST_F(ViewerDlgTest, UnshapedLooksHaveNoKeyColour) {
                          7032, 7033, 7034, 7016, 7017, 7018, 7020, 7021, 7022, 7171, 7175, 7172, 7176,
                          7162, 7163, 7164, 7165};
     for (const int id : looks) {
-        const BitmapPtr bitmap = m_skin.get()->LoadBitmap(id);
+        const BitmapPtr bitmap = m_install.Skin()->LoadBitmap(id);
         ASSERT_TRUE(bitmap) << id;
         const QImage image = bitmap->Image().convertToFormat(QImage::Format_RGB32);
         int keyed = 0;

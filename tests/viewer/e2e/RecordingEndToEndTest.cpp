@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -18,9 +16,10 @@ extern "C" {
 
 #include "platform/dialogs/ScopedDialogProvider.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/resources/ResourceModule.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/WaitUntil.h"
+#include "ViewerInstall.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
 #include "viewer/app/CViewerDlg.h"
@@ -37,13 +36,7 @@ constexpr int kConvertButton = 1029;  // MpegPack's start button
 
 template <typename Pred>
 bool WaitUntil(Pred pred, int ms = kWaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return kivo::test::WaitUntil(pred, ms);
 }
 
 struct FileInfo {
@@ -133,19 +126,10 @@ protected:
         suiteEnv = nullptr;
     }
     void SetUp() override {
-        m_root = suiteEnv->Root() + (GetParam() ? "/WithSound" : "/PictureOnly");
-        for (const char* folder : {"Bin", "Data", "Help", "Pictures", "Movie", "Cctv", "Config"})
-            fs::create_directories(m_root + "/" + folder);
-        std::ofstream(m_root + "/Data/font.dat", std::ios::binary) << std::string(858, '\x80');
+        ASSERT_TRUE(m_install.Prepare(suiteEnv->Root() + (GetParam() ? "/WithSound" : "/PictureOnly")));
+        m_root = m_install.Root();
         // The real converter in the install root's Bin; it finds its skin beside its build.
         fs::create_symlink(MPEGPACK_PATH, m_root + "/Bin/MpegPack");
-        ResetInstallRootCacheForTesting();
-        ASSERT_TRUE(RecordInstallRoot(m_root));
-        const char* bin = std::getenv("KIVO_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        m_skin = LoadLibrary(std::string(bin) + "/KvRes.kvpack");
-        m_own = LoadLibrary(std::string(bin) + "/KivoView.kvpack");
-        ASSERT_TRUE(m_skin && m_own);
         m_scopedDialogs = std::make_unique<ScopedDialogProvider>(std::make_unique<ScriptedDialogs>());
         auto shell = std::make_unique<ChildProcessShell>();
         m_shell = shell.get();
@@ -156,12 +140,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetShellProvider(std::move(m_previousShell));  // ends the converter
         m_scopedDialogs.reset();
-        ResetInstallRootCacheForTesting();
     }
 
     static inline kivo::test::TempEnvironment* suiteEnv = nullptr;
+    kivo::test::ViewerInstall m_install;
     std::string m_root;
-    ResourceModule m_skin, m_own;
     std::unique_ptr<ScopedDialogProvider> m_scopedDialogs;
     ChildProcessShell* m_shell = nullptr;
     std::unique_ptr<ShellProvider> m_previousShell;
@@ -176,10 +159,7 @@ constexpr double kFrameTolerance = 15;
 
 TEST_P(RecordingEndToEnd, RecordButtonWritesTheAviAndTheConverterConvertsIt) {
     const bool sound = GetParam();
-    ViewerSettings settings;
-    settings.capture.alwaysListTestCamera = true;
-    settings.capture.testSound = sound;
-    m_viewer = std::make_unique<RecordingViewer>(m_skin.get(), m_own.get(), settings);
+    m_viewer = std::make_unique<RecordingViewer>(m_install.Skin(), m_install.Own(), kivo::test::ViewerInstall::Settings(sound));
     ASSERT_TRUE(m_viewer->Create());
     m_viewer->SendMessage(WM_VIEWER_START);
     ASSERT_EQ(m_viewer->Capture().m_nPreviewing, 1);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +15,9 @@
 #include "imaging/LBitmapBase.h"
 #include "platform/dialogs/ScopedDialogProvider.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/resources/ResourceModule.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/WaitUntil.h"
+#include "ViewerInstall.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
 #include "viewer/app/CViewerDlg.h"
@@ -34,13 +34,7 @@ constexpr int kWaitMs = 20000;
 
 template <typename Pred>
 bool WaitUntil(Pred pred, int ms = kWaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return kivo::test::WaitUntil(pred, ms);
 }
 
 // The picture's bytes as the bottom-up frame it was made from (rows of width × 3).
@@ -62,25 +56,13 @@ std::vector<std::uint8_t> FrameOf(const imaging::LBitmapBase& picture) {
 class SurveillanceEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = m_env.Root() + "/Kivo";
-        for (const char* folder : {"Bin", "Data", "Help", "Pictures", "Movie", "Cctv", "Config"})
-            fs::create_directories(m_root + "/" + folder);
-        // An all-transparent font: the stamp leaves the fed frames as they are.
-        std::ofstream(m_root + "/Data/font.dat", std::ios::binary) << std::string(858, '\x80');
-        ResetInstallRootCacheForTesting();
-        ASSERT_TRUE(RecordInstallRoot(m_root));
-        const char* bin = std::getenv("KIVO_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        m_skin = LoadLibrary(std::string(bin) + "/KvRes.kvpack");
-        m_own = LoadLibrary(std::string(bin) + "/KivoView.kvpack");
-        ASSERT_TRUE(m_skin && m_own);
+        // Its font is all transparent: the stamp leaves the fed frames as they are.
+        ASSERT_TRUE(m_install.Prepare(m_env.Root() + "/Kivo"));
+        m_root = m_install.Root();
         m_scopedDialogs = std::make_unique<ScopedDialogProvider>(std::make_unique<ScriptedDialogs>());
         capture::TestFrameFeed::Get().Clear();
 
-        ViewerSettings settings;
-        settings.homePage = "/tmp/home-page.htm";
-        settings.capture.alwaysListTestCamera = true;
-        m_viewer = std::make_unique<CViewerDlg>(m_skin.get(), m_own.get(), settings);
+        m_viewer = std::make_unique<CViewerDlg>(m_install.Skin(), m_install.Own(), kivo::test::ViewerInstall::Settings());
         ASSERT_TRUE(m_viewer->Create());
         m_viewer->SendMessage(WM_VIEWER_START);
         ASSERT_EQ(m_viewer->Capture().m_nPreviewing, 1);
@@ -94,7 +76,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         capture::TestFrameFeed::Get().Clear();
         m_scopedDialogs.reset();
-        ResetInstallRootCacheForTesting();
     }
 
     // A frame whose every byte is value.
@@ -126,8 +107,8 @@ protected:
     void Click(int id) { m_viewer->SendMessage(WM_STATIC_LBUTTONUP, static_cast<WPARAM>(id), 0); }
 
     kivo::test::TempEnvironment m_env;
+    kivo::test::ViewerInstall m_install;
     std::string m_root;
-    ResourceModule m_skin, m_own;
     std::unique_ptr<ScopedDialogProvider> m_scopedDialogs;
     std::unique_ptr<CViewerDlg> m_viewer;
     int m_width = 0, m_height = 0;
