@@ -32,8 +32,10 @@ struct Band {
 // threads (never more than the rows), in order and without gaps.
 std::vector<Band> PlanBands(int rows, std::int64_t pixels);
 
-// Calls work(i) for every band i of `bands`, the first on the calling thread
-// and each other on a thread of its own, and returns when all are done. An
+// Calls work(i) for every band i of `bands`, the first on the calling thread,
+// the second on a helper thread kept between calls (started on first use,
+// joined at exit) and each other, or the second while the helper serves
+// another call, on a thread of its own; returns when all are done. An
 // exception thrown by a band is passed on once all have ended. When no thread
 // can be started the bands run one after another here.
 void RunBands(const std::vector<Band>& bands, const std::function<void(std::size_t)>& work);

@@ -1,11 +1,16 @@
 // AddNoise, and the split of large pictures across threads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <stdexcept>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "EffectsTestSupport.h"
 #include "imaging/effects/Effects.h"
+#include "imaging/effects/EffectThreads.h"
 
 namespace effects_test {
 namespace {
@@ -116,6 +121,50 @@ TEST(EffectThreadsTest, SplitPicturesComeOutAsWhole) {
             }
         }
     }
+}
+
+// Every band runs exactly once, and a band's exception reaches the caller
+// after all bands have ended, whichever thread ran it (the second band runs
+// on the kept helper thread).
+TEST(EffectThreadsTest, RunsEveryBandOnceAndPassesOnFailures) {
+    for (std::size_t count : {2u, 4u}) {
+        const std::vector<imaging::effects::Band> bands(count);
+        for (int failing = -1; failing < static_cast<int>(count); ++failing) {
+            std::vector<std::atomic<int>> runs(count);
+            const auto work = [&](std::size_t band) {
+                runs[band].fetch_add(1);
+                if (static_cast<int>(band) == failing) throw std::runtime_error("band failed");
+            };
+            if (failing < 0) {
+                imaging::effects::RunBands(bands, work);
+            } else {
+                EXPECT_THROW(imaging::effects::RunBands(bands, work), std::runtime_error) << count << " " << failing;
+            }
+            for (std::size_t band = 0; band < count; ++band) EXPECT_EQ(runs[band].load(), 1) << count << " " << failing;
+        }
+    }
+}
+
+// Effects on several threads at once: all but one find the kept helper busy
+// and start threads of their own; every picture comes out as when alone.
+TEST(EffectThreadsTest, EffectsOnSeveralThreadsAtOnceComeOutAsAlone) {
+    ScopedThreadPolicy policy({2, 1});
+    const Pixels source = Textured(301, 203, 24);
+    Pixels alone = source;
+    ASSERT_TRUE(fx::GrayScale8(alone));
+    std::vector<Pixels> results(4, source);
+    std::vector<std::thread> callers;
+    for (Pixels& result : results) {
+        callers.emplace_back([&result] {
+            for (int round = 0; round < 20; ++round) {
+                Pixels p = result;
+                if (!fx::GrayScale8(p)) return;
+                if (round == 19) result = p;
+            }
+        });
+    }
+    for (std::thread& caller : callers) caller.join();
+    for (const Pixels& result : results) EXPECT_TRUE(result.data == alone.data);
 }
 
 TEST(EffectThreadsTest, PlansBandsByTheThreshold) {
