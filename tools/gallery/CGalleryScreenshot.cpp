@@ -1,12 +1,5 @@
 #include "CGalleryScreenshot.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
-#include <QPixmap>
-#include <QScreen>
-#include <QWidget>
-#include <QWindow>
 #include <cstdio>
 
 #include "CGalleryDlg.h"
@@ -18,15 +11,9 @@ namespace {
 // the popup on its right.
 constexpr int kMainLeft = 40;
 constexpr int kMainTop = 100;
-// A dark slate desktop, lighter than the windows' bodies.
-constexpr QRgb kDesktopColor = 0x26303b;
 // Waits for the windows to show up, 20 ms apart, at most 10 s in all.
 constexpr int kPollMs = 20;
 constexpr int kMaxPolls = 500;
-
-bool IsExposed(const QWidget* widget) {
-    return widget && widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
-}
 
 }  // namespace
 
@@ -36,23 +23,12 @@ CGalleryScreenshot::CGalleryScreenshot(CGalleryDlg& dialog, std::string file)
     connect(&m_poll, &QTimer::timeout, this, &CGalleryScreenshot::Poll);
 }
 
+CGalleryScreenshot::~CGalleryScreenshot() = default;
+
 void CGalleryScreenshot::Start() { QTimer::singleShot(0, this, &CGalleryScreenshot::Arrange); }
 
-void CGalleryScreenshot::ShowDesktop() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    m_pDesktop = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    QPalette palette = m_pDesktop->palette();
-    palette.setColor(QPalette::Window, QColor(kDesktopColor));
-    m_pDesktop->setPalette(palette);
-    m_pDesktop->setAutoFillBackground(true);
-    m_pDesktop->setGeometry(screen->geometry());
-    m_pDesktop->show();
-    m_pDesktop->lower();
-}
-
 void CGalleryScreenshot::Arrange() {
-    ShowDesktop();
+    m_pDesktop = std::make_unique<platform::ScreenShotDesktop>();
     m_dialog.SetWindowPos(kMainLeft, kMainTop, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
     m_dialog.OpenPhotoInfo();
     m_poll.start();
@@ -60,7 +36,7 @@ void CGalleryScreenshot::Arrange() {
 
 bool CGalleryScreenshot::AllExposed() const {
     const CPhotoInfoDlg* popup = m_dialog.PhotoInfo();
-    return IsExposed(m_pDesktop.get()) && IsExposed(m_dialog.Widget()) && popup && IsExposed(popup->Widget());
+    return m_pDesktop->IsOnScreen() && platform::IsOnScreen(m_dialog) && popup && platform::IsOnScreen(*popup);
 }
 
 void CGalleryScreenshot::Poll() {
@@ -75,13 +51,7 @@ void CGalleryScreenshot::Poll() {
 void CGalleryScreenshot::Finish(bool grab) {
     m_poll.stop();
     if (grab) {
-        // Paint every window now, so that the grab sees their finished pixels.
-        m_pDesktop->repaint();
-        m_dialog.Widget()->repaint();
-        m_dialog.PhotoInfo()->Widget()->repaint();
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        m_succeeded = !shot.isNull() && shot.save(QString::fromStdString(m_file), "PNG");
+        m_succeeded = platform::SaveScreenShot(m_file, *m_pDesktop, {&m_dialog, m_dialog.PhotoInfo()});
         if (!m_succeeded) std::fprintf(stderr, "KivoGallery: cannot write the screenshot to %s\n", m_file.c_str());
     }
     m_dialog.EndDialog(platform::IDOK);

@@ -6,9 +6,10 @@
 // ends the main window.
 #include <QObject>
 #include <QTimer>
-#include <QWidget>
 #include <memory>
 #include <string>
+
+#include "platform/core/ScreenShot.h"
 
 class CGalleryDlg;
 
@@ -17,6 +18,7 @@ class CGalleryScreenshot : public QObject {
 public:
     // The dialog must outlive this object; file is where the PNG goes.
     CGalleryScreenshot(CGalleryDlg& dialog, std::string file);
+    ~CGalleryScreenshot() override;
 
     // Schedules the work for when the event loop runs (call before DoModal).
     void Start();
@@ -26,13 +28,12 @@ public:
 private:
     void Arrange();
     void Poll();
-    void ShowDesktop();
     bool AllExposed() const;
     void Finish(bool grab);
 
     CGalleryDlg& m_dialog;
     std::string m_file;
-    std::unique_ptr<QWidget> m_pDesktop;
+    std::unique_ptr<platform::ScreenShotDesktop> m_pDesktop;
     QTimer m_poll;
     int m_nPolls = 0;
     bool m_succeeded = false;

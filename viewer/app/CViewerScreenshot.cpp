@@ -1,28 +1,16 @@
 #include "viewer/app/CViewerScreenshot.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
-#include <QPixmap>
-#include <QScreen>
-#include <QWindow>
 #include <cstdio>
-#include <cstdlib>
 
 #include "viewer/app/CViewerDlg.h"
 
 namespace {
 
-constexpr QRgb kDesktopColor = 0x26303b;
 constexpr int kPollMs = 20;
 constexpr int kMaxPolls = 1500;  // 30 s in all
 // Once both windows show, the picture runs this many polls (about a second
 // and a half) so that the moving picture and its clock are on the screen.
 constexpr int kLivePolls = 75;
-
-bool IsExposed(const QWidget* widget) {
-    return widget && widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
-}
 
 }  // namespace
 
@@ -32,25 +20,17 @@ CViewerScreenshot::CViewerScreenshot(CViewerDlg& dialog, std::string file)
     connect(&m_poll, &QTimer::timeout, this, &CViewerScreenshot::Poll);
 }
 
+CViewerScreenshot::~CViewerScreenshot() = default;
+
 void CViewerScreenshot::Start() {
     QTimer::singleShot(0, this, [this] {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            m_pDesktop = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint |
-                                                                Qt::WindowDoesNotAcceptFocus);
-            QPalette palette = m_pDesktop->palette();
-            palette.setColor(QPalette::Window, QColor(kDesktopColor));
-            m_pDesktop->setPalette(palette);
-            m_pDesktop->setAutoFillBackground(true);
-            m_pDesktop->setGeometry(screen->geometry());
-            m_pDesktop->show();
-            m_pDesktop->lower();
-        }
+        m_pDesktop = std::make_unique<platform::ScreenShotDesktop>();
         m_poll.start();
     });
 }
 
 void CViewerScreenshot::Poll() {
-    const bool live = IsExposed(m_dialog.Widget()) && IsExposed(m_dialog.Preview().Widget()) &&
+    const bool live = platform::IsOnScreen(m_dialog) && platform::IsOnScreen(m_dialog.Preview()) &&
                       m_dialog.Capture().m_nPreviewing == 1;
     if (live && ++m_nLivePolls >= kLivePolls) {
         Finish(true);
@@ -63,12 +43,7 @@ void CViewerScreenshot::Poll() {
 void CViewerScreenshot::Finish(bool grab) {
     m_poll.stop();
     if (grab) {
-        if (m_pDesktop) m_pDesktop->repaint();
-        m_dialog.Widget()->repaint();
-        m_dialog.Preview().Widget()->repaint();
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        m_succeeded = !shot.isNull() && shot.save(QString::fromStdString(m_file), "PNG");
+        m_succeeded = platform::SaveScreenShot(m_file, *m_pDesktop, {&m_dialog, &m_dialog.Preview()});
         if (!m_succeeded) std::fprintf(stderr, "KivoView: cannot write the screenshot to %s\n", m_file.c_str());
     }
     m_dialog.SendMessage(platform::WM_CLOSE);

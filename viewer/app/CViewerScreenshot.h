@@ -5,9 +5,10 @@
 // and ends the main window.
 #include <QObject>
 #include <QTimer>
-#include <QWidget>
 #include <memory>
 #include <string>
+
+#include "platform/core/ScreenShot.h"
 
 class CViewerDlg;
 
@@ -16,6 +17,7 @@ class CViewerScreenshot : public QObject {
 public:
     // The dialog must outlive this object; file is where the PNG goes.
     CViewerScreenshot(CViewerDlg& dialog, std::string file);
+    ~CViewerScreenshot() override;
     // Schedules the work for when the event loop runs (call before DoModal).
     void Start();
     bool Succeeded() const { return m_succeeded; }
@@ -26,7 +28,7 @@ private:
 
     CViewerDlg& m_dialog;
     std::string m_file;
-    std::unique_ptr<QWidget> m_pDesktop;
+    std::unique_ptr<platform::ScreenShotDesktop> m_pDesktop;
     QTimer m_poll;
     int m_nPolls = 0;
     int m_nLivePolls = 0;
