@@ -72,11 +72,6 @@ std::string Endpoint::SocketPath(std::int64_t pid) const {
 bool Endpoint::Listen(const std::string& folder, std::string* error) {
     m_folder = folder;
     const std::string path = SocketPath(::getpid());
-    sockaddr_un addr{};
-    if (!FillAddress(path, addr)) {
-        *error = "socket path too long: " + path;
-        return false;
-    }
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         // Our pid is ours alone while we live: a socket of that name was left
@@ -87,16 +82,27 @@ bool Endpoint::Listen(const std::string& folder, std::string* error) {
         }
         ::unlink(path.c_str());
     }
+    // Bound under a name no peer looks for, and given its real name only once
+    // it listens: a peer connecting between bind and listen would be refused
+    // and would take the socket for one left by a dead process.
+    const std::string bindPath = path + ".new";  // a left-over one is ours too
+    sockaddr_un bindAddr{};
+    if (!FillAddress(bindPath, bindAddr)) {
+        *error = "socket path too long: " + bindPath;
+        return false;
+    }
+    ::unlink(bindPath.c_str());
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!fd.Valid() || ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
-        *error = "cannot bind " + path + ": " + std::strerror(errno);
+    if (!fd.Valid() || ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&bindAddr), sizeof(bindAddr)) != 0) {
+        *error = "cannot bind " + bindPath + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::listen(fd.Get(), 64) != 0 || ::rename(bindPath.c_str(), path.c_str()) != 0) {
+        *error = "cannot listen on " + path + ": " + std::strerror(errno);
+        ::unlink(bindPath.c_str());
         return false;
     }
     m_socketPath = path;
-    if (::listen(fd.Get(), 64) != 0) {
-        *error = "cannot listen on " + path + ": " + std::strerror(errno);
-        return false;
-    }
     m_listener = std::move(fd);
     auto* notifier = new QSocketNotifier(m_listener.Get(), QSocketNotifier::Read, m_context.get());
     QObject::connect(notifier, &QSocketNotifier::activated, m_context.get(), [this] { OnListenerReady(); });
