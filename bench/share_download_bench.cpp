@@ -1,8 +1,8 @@
 // A 200 MB picture download between the two roles of the sharing protocol
 // over loopback, beside what the machine allows:
 //   - PeerDownload: ServerSession on one thread, ClientSession on another,
-//     on our asynchronous sockets, traffic log at level 0 (no editor: the
-//     progress records go nowhere);
+//     on our asynchronous sockets, traffic log at level 0 with its settings
+//     watched as in the program (no editor: the progress records go nowhere);
 //   - PlainStream: the same bytes as one TCP stream, blocking POSIX sockets;
 //   - LockStepCeiling: a minimal request/response loop, 7 bytes asking for
 //     8192 bytes (8186 of payload), which is the protocol's shape without
@@ -30,6 +30,7 @@
 
 #include "platform/net/AsyncListener.h"
 #include "platform/net/AsyncSocket.h"
+#include "platform/net/ReadWatch.h"
 #include "share/protocol/ClientSession.h"
 #include "share/protocol/ServerSession.h"
 
@@ -89,6 +90,8 @@ void PeerDownload(benchmark::State& state) {
     std::atomic<QEventLoop*> serverLoop{nullptr};
     std::thread server([&] {
         QEventLoop loop;
+        // As the program does: the loop hears of settings changes, entries need not look.
+        const platform::ReadWatch settings(serverLog.WatchSettings(), [&] { serverLog.SettingsTouched(); });
         platform::AsyncListener listener;
         ServerSide side;
         listener.OnAccept([&](std::unique_ptr<platform::AsyncSocket> s) {
@@ -103,6 +106,7 @@ void PeerDownload(benchmark::State& state) {
         loop.exec();
     });
 
+    const platform::ReadWatch settings(clientLog.WatchSettings(), [&] { clientLog.SettingsTouched(); });
     ClientSide client;
     client.session = std::make_unique<share::ClientSession>(client, clientLog, received);
     client.socket.OnReceive([&](const std::uint8_t* d, std::size_t n) { client.session->Receive(d, n); });

@@ -25,6 +25,8 @@ ShareWindow::~ShareWindow() {
 
 bool ShareWindow::Start() {
     if (!Create(kShareCaption, RECT{-10, -10, -5, -5})) return false;
+    m_settingsWatch =
+        std::make_unique<ReadWatch>(m_traffic.WatchSettings(), [this] { m_traffic.SettingsTouched(); });
     m_listener.OnAccept([this](std::unique_ptr<AsyncSocket> socket) { OnAccept(std::move(socket)); });
     if (!m_listener.Listen(m_settings.address, m_settings.port, 5))
         m_traffic.WriteLog(Format("Listen 실패[%s:%d]", m_settings.address.c_str(), m_settings.port));

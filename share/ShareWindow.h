@@ -13,6 +13,7 @@
 
 #include "platform/core/Window.h"
 #include "platform/net/AsyncListener.h"
+#include "platform/net/ReadWatch.h"
 #include "share/ClientConnection.h"
 #include "share/ServerConnection.h"
 #include "share/ShareOwner.h"
@@ -62,6 +63,9 @@ private:
     ShareSettings m_settings;
     std::string m_pictures;
     TrafficLog m_traffic;
+    // Tells m_traffic of changes to the settings file, so that entries need
+    // not look at the file each time.
+    std::unique_ptr<platform::ReadWatch> m_settingsWatch;
     platform::AsyncListener m_listener;
     std::vector<std::unique_ptr<ServerConnection>> m_servers;
     std::vector<std::unique_ptr<ClientConnection>> m_clients;

@@ -38,7 +38,7 @@ void ClientSession::RequestFile(std::string_view name) {
 
 void ClientSession::PollAddressBook() { m_host.Send(MakePacket(PID_IP_LIST, m_host.PeerAddress())); }
 
-void ClientSession::HandlePacket(const Bytes& packet) {
+void ClientSession::HandlePacket(PacketView packet) {
     const std::string_view payload = PacketPayload(packet);
     const std::uint16_t command = PacketCommand(packet);
     switch (command) {
@@ -146,10 +146,16 @@ void ClientSession::OnDownloadStart(std::string_view payload) {
 void ClientSession::OnChunk(std::string_view payload) {
     Log("[Client]파일을 전송 받는 중임...");
     if (!m_file) return;  // not asked for: no answer
-    std::fwrite(payload.data(), 1, payload.size(), m_file.get());
     m_received += static_cast<std::int64_t>(payload.size());
     const std::int64_t received = m_received;
-    if (m_received >= m_size) {
+    const bool complete = received >= m_size;
+    // The next chunk is asked for before this one is written and reported:
+    // the server reads and sends it while the file and the editor take this
+    // one. Its answer can only arrive once control is back in the event
+    // loop, so the records still go out chunk by chunk, in order.
+    m_host.Send(m_request);
+    std::fwrite(payload.data(), 1, payload.size(), m_file.get());
+    if (complete) {
         // Closed before the last progress record: when the editor hears the
         // whole size, every byte is in the file.
         m_file.reset();
@@ -157,9 +163,9 @@ void ClientSession::OnChunk(std::string_view payload) {
     }
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, received).ptr;
-    m_host.SendRecord(REC_FILE_REQUEST, Bytes(text, end));
-    if (received >= m_size) LogFormat("[Client][FileDown]파일 받았슴.[%s]", m_path.c_str());
-    m_host.Send(MakeControl(PID_FILE_DATA));
+    m_progress.assign(text, end);
+    m_host.SendRecord(REC_FILE_REQUEST, m_progress);
+    if (complete) LogFormat("[Client][FileDown]파일 받았슴.[%s]", m_path.c_str());
     Log("[Client][FileDown]파일 전송을 요청함");
 }
 

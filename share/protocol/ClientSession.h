@@ -8,6 +8,9 @@
 // not written (the download stops as for a file that cannot be created); a
 // 0-byte download is closed at once; a chunk that arrives with no download
 // under way is neither written nor answered.
+//
+// Each chunk's request goes out before the chunk is written and reported, so
+// the server prepares the next chunk meanwhile.
 // Not thread-safe; the program's user-interface thread.
 #include <cstdio>
 #include <memory>
@@ -33,7 +36,9 @@ enum Record : unsigned {
 class ClientHost {
 public:
     virtual ~ClientHost() = default;
-    // Sends one whole packet on the connection.
+    // Sends one whole packet on the connection. The peer's answer comes
+    // later through Receive, never from within Send: the session sends
+    // before it has finished with the packet it is handling.
     virtual void Send(const Bytes& packet) = 0;
     // Sends a record to the editor synchronously.
     virtual void SendRecord(unsigned dwData, const Bytes& data) = 0;
@@ -59,7 +64,7 @@ public:
     const std::string& FilePath() const { return m_path; }
 
 protected:
-    void HandlePacket(const Bytes& packet) override;
+    void HandlePacket(PacketView packet) override;
     void Report(const std::string& line) override { m_host.Log(line); }
 
 private:
@@ -78,6 +83,8 @@ private:
     std::string m_path;
     std::int64_t m_received = 0;
     std::int64_t m_size = 0;
+    const Bytes m_request = MakeControl(PID_FILE_DATA);  // the ask for the next chunk, made once
+    Bytes m_progress;  // the progress record, reused chunk after chunk
 };
 
 }  // namespace share

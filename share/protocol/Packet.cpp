@@ -67,11 +67,11 @@ void PutField(std::uint8_t* p, std::size_t width, std::string_view text) {
     std::memcpy(p, text.data(), std::min(width, text.size()));
 }
 
-std::uint16_t PacketCommand(const Bytes& packet) {
+std::uint16_t PacketCommand(PacketView packet) {
     return static_cast<std::uint16_t>(packet[4] * 256 + packet[5]);
 }
 
-std::string_view PacketPayload(const Bytes& packet) {
+std::string_view PacketPayload(PacketView packet) {
     return std::string_view(reinterpret_cast<const char*>(packet.data()) + kHeaderSize, packet.size() - kHeaderSize);
 }
 

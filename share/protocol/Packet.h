@@ -8,6 +8,7 @@
 //
 // Pure functions on byte vectors: no Qt, no sockets; any thread.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace share {
 
 using Bytes = std::vector<std::uint8_t>;
+// A complete packet seen where it lies (a read's bytes, an assembler's buffer).
+using PacketView = std::span<const std::uint8_t>;
 
 inline constexpr int kHeaderSize = 6;
 inline constexpr int kMaxPacket = 8192;
@@ -61,9 +64,9 @@ std::string FieldText(const std::uint8_t* p, std::size_t width);
 void PutField(std::uint8_t* p, std::size_t width, std::string_view text);
 
 // The command of a complete packet (bytes 4 and 5); the caller ensures size >= 6.
-std::uint16_t PacketCommand(const Bytes& packet);
+std::uint16_t PacketCommand(PacketView packet);
 // The payload of a complete packet, as text bytes (possibly with zeros).
-std::string_view PacketPayload(const Bytes& packet);
+std::string_view PacketPayload(PacketView packet);
 
 // True for a name that stays inside the folder it is joined to: not empty,
 // no '/' or '\\', not "." or "..", no zero byte. Names from the network are

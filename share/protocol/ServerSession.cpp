@@ -36,7 +36,7 @@ void ServerSession::Refuse() {
     m_host.Close();
 }
 
-void ServerSession::HandlePacket(const Bytes& packet) {
+void ServerSession::HandlePacket(PacketView packet) {
     switch (PacketCommand(packet)) {
     case PID_CONNECT: {
         Log("[Server]초기접속 (올일이 없슴..)");
@@ -150,33 +150,44 @@ void ServerSession::StartFile(std::string_view name) {
     m_file = std::move(file);
     m_sent = 0;
     m_size = st.st_size;
+    m_chunkReady = false;
     m_host.Send(MakeSizedName(PID_FILE_REQUEST, static_cast<std::int32_t>(m_size), name));
     LogFormat("[Server][FileSendStart]파일명 보냄[%s]", path.c_str());
 }
 
 void ServerSession::SendChunk() {
     if (!m_file) return;  // no download under way: nothing to answer
-    if (m_sent < m_size) {
-        // The chunk is read straight into the packet, which is kept for the
-        // next chunk: no allocation and no copy per chunk.
-        m_chunk.resize(kMaxPacket);
-        const std::size_t got = std::fread(m_chunk.data() + kHeaderSize, 1, kMaxChunk, m_file.get());
-        if (got > 0) {
-            m_sent += static_cast<std::int64_t>(got);
-            m_chunk.resize(kHeaderSize + got);
-            WriteInt32(m_chunk.data(), static_cast<std::int32_t>(m_chunk.size()));
-            m_chunk[4] = 0;
-            m_chunk[5] = static_cast<std::uint8_t>(PID_FILE_DATA);
-            m_host.Send(m_chunk);
-            Log("[Server][DoFileSend]파일 전송 중...");
-            return;
-        }
-        // The file shrank under us: what is left cannot come, so the transfer ends here.
+    if (!m_chunkReady) ReadChunk();
+    if (m_chunkReady) {
+        m_host.Send(m_chunk);
+        m_chunkReady = false;
+        Log("[Server][DoFileSend]파일 전송 중...");
+        // The next chunk is read now, while the client writes this one, so
+        // that its request is answered without touching the file.
+        ReadChunk();
+        return;
     }
+    // Everything sent, or the file shrank under us: what is left cannot
+    // come, so the transfer ends here.
     m_file.reset();
     Log("[Server][DoFileSend]파일 하나 끝");
     m_host.Send(MakeControl(PID_FILE_END));
     Log("[Server][DoFileSend]파일 전송 모조리 끝");
+}
+
+void ServerSession::ReadChunk() {
+    if (m_sent >= m_size) return;
+    // Read straight into the packet, which is kept for the next chunk: no
+    // allocation and no copy per chunk.
+    m_chunk.resize(kMaxPacket);
+    const std::size_t got = std::fread(m_chunk.data() + kHeaderSize, 1, kMaxChunk, m_file.get());
+    if (got == 0) return;
+    m_sent += static_cast<std::int64_t>(got);
+    m_chunk.resize(kHeaderSize + got);
+    WriteInt32(m_chunk.data(), static_cast<std::int32_t>(m_chunk.size()));
+    m_chunk[4] = 0;
+    m_chunk[5] = static_cast<std::uint8_t>(PID_FILE_DATA);
+    m_chunkReady = true;
 }
 
 }  // namespace share

@@ -24,7 +24,9 @@ namespace share {
 class ServerHost {
 public:
     virtual ~ServerHost() = default;
-    // Sends one whole packet on the connection.
+    // Sends one whole packet on the connection. The peer's answer comes
+    // later through Receive, never from within Send: the session sends
+    // before it has finished with the packet it is handling.
     virtual void Send(const Bytes& packet) = 0;
     // Closes the connection; no more packets arrive.
     virtual void Close() = 0;
@@ -54,7 +56,7 @@ public:
     void SetAddressBook(std::vector<AddressEntry> book);
 
 protected:
-    void HandlePacket(const Bytes& packet) override;
+    void HandlePacket(PacketView packet) override;
     void Report(const std::string& line) override { m_host.Log(line); }
 
 private:
@@ -63,6 +65,7 @@ private:
     void SendNextEntry();
     void StartFile(std::string_view name);
     void SendChunk();
+    void ReadChunk();  // the next chunk into m_chunk, when the file has one
 
     using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -77,6 +80,7 @@ private:
     std::int64_t m_sent = 0;
     std::int64_t m_size = 0;
     Bytes m_chunk;  // the PID_FILE_DATA packet, reused chunk after chunk
+    bool m_chunkReady = false;  // m_chunk holds the next chunk, read ahead of its request
 };
 
 }  // namespace share

@@ -8,7 +8,7 @@ bool Session::Receive(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return true;
     const TrafficLog::Hold hold(m_log);
     m_log.DumpPacket(data, size, m_role);
-    std::vector<Bytes> packets;
+    std::vector<PacketView> packets;
     PacketAssembler::ReadNote note;
     const auto status = m_assembler.Feed(data, size, packets, &note);
     const bool server = m_role == TrafficLog::Role::Server;
@@ -20,7 +20,7 @@ bool Session::Receive(const std::uint8_t* data, std::size_t size) {
         LogFormat("%s나머지 부분:m_lLenth[%d], m_lPacketLen[%d], nLen[%d]", server ? "[Server]" : "[Clinet]",
                   note.length, note.assembled, note.readSize);
     }
-    for (const Bytes& packet : packets) HandlePacket(packet);
+    for (const PacketView packet : packets) HandlePacket(packet);
     if (status == PacketAssembler::Status::BadLength) {
         LogFormat("%s잘못된 패킷 길이: 연결을 닫음", server ? "[Server]" : "[Client]");
         return false;

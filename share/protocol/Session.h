@@ -23,12 +23,16 @@ public:
 
     // One read's bytes. Returns false when they cannot belong to a packet of
     // ours (a length field below 6 or above 8192): the caller closes the
-    // connection. Every packet they complete is handled before this returns.
+    // connection. Every packet they complete is handled before this returns,
+    // seen where it lies rather than copied; so a handler must not lead to
+    // another Receive of this session (sends are answered later, and records
+    // to the editor run no event loop).
     bool Receive(const std::uint8_t* data, std::size_t size);
 
 protected:
-    // A complete packet: at least 6 bytes, exactly its length field long.
-    virtual void HandlePacket(const Bytes& packet) = 0;
+    // A complete packet: at least 6 bytes, exactly its length field long;
+    // valid for the call only.
+    virtual void HandlePacket(PacketView packet) = 0;
     // The role's way to a line for the traffic log and the program's window log.
     virtual void Report(const std::string& line) = 0;
 

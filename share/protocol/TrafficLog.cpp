@@ -1,9 +1,13 @@
 #include "share/protocol/TrafficLog.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/profile/Profile.h"
@@ -34,9 +38,57 @@ std::string FormatList(const char* format, va_list args) {
 
 TrafficLog::TrafficLog(std::string configFolder) : m_folder(std::move(configFolder)) {}
 
+TrafficLog::~TrafficLog() {
+    if (m_watch >= 0) ::close(m_watch);
+}
+
+int TrafficLog::WatchSettings() {
+    if (m_watchTried) return m_watch;
+    m_watchTried = true;
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return -1;
+    // The folder rather than the file: a settings file that is created,
+    // replaced by a rename or removed is seen as well as one written in place.
+    constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
+                                    IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+    if (::inotify_add_watch(fd, m_folder.c_str(), kMask) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    m_watch = fd;
+    m_fresh = false;  // the first entry looks, whatever happened before
+    return m_watch;
+}
+
+void TrafficLog::SettingsTouched() {
+    if (m_watch < 0) return;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_watch, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // nothing more (EAGAIN)
+        for (ssize_t at = 0; at < n;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + at, sizeof event);
+            const char* name = buffer + at + sizeof event;
+            if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) m_watchLost = true;
+            // Other files of the folder (the log itself) do not matter; a lost
+            // notice (queue overflow) might have been about the settings.
+            if ((event.mask & IN_Q_OVERFLOW) || (event.len > 0 && std::strcmp(name, kSettingsName) == 0) ||
+                m_watchLost) {
+                m_fresh = false;
+            }
+            at += static_cast<ssize_t>(sizeof event + event.len);
+        }
+    }
+}
+
 int TrafficLog::Level() {
     if (m_held) return m_level;
     m_held = m_holds > 0;
+    if (m_fresh) return m_level;
+    // Seen now; a change from here on comes as a notice (when watched).
+    m_fresh = m_watch >= 0 && !m_watchLost;
     struct stat st {};
     if (::stat(SettingsPath().c_str(), &st) != 0) {
         m_known = false;  // a file that comes back is read afresh

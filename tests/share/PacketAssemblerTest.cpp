@@ -19,7 +19,13 @@ std::vector<Bytes> FeedCut(const Bytes& stream, std::vector<std::size_t> cuts, P
     std::size_t at = 0;
     cuts.push_back(stream.size());
     for (std::size_t cut : cuts) {
-        const auto status = assembler.Feed(stream.data() + at, cut - at, out);
+        // Each read from its own buffer, gone after the Feed, as a socket's
+        // reads are: views into it must have been taken before.
+        const Bytes read(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                         stream.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::vector<PacketView> views;
+        const auto status = assembler.Feed(read.data(), read.size(), views);
+        for (const PacketView v : views) out.emplace_back(v.begin(), v.end());
         if (last) *last = status;
         at = cut;
     }
@@ -48,7 +54,7 @@ TEST(PacketAssembler, AnyCutGivesTheSamePackets) {
 TEST(PacketAssembler, ByteByByte) {
     const Bytes a = MakeSizedName(PID_FILE_NAME, 9, "n.jpg");
     PacketAssembler assembler;
-    std::vector<Bytes> out;
+    std::vector<PacketView> out;
     for (std::size_t i = 0; i < a.size(); ++i) {
         ASSERT_EQ(assembler.Feed(&a[i], 1, out), PacketAssembler::Status::Ok);
         EXPECT_EQ(out.size(), i + 1 == a.size() ? 1u : 0u);
@@ -57,13 +63,16 @@ TEST(PacketAssembler, ByteByByte) {
 }
 
 TEST(PacketAssembler, LengthsOutsideSixTo8192CloseTheConnection) {
-    for (std::int32_t length : {-1, 0, 5, 8193, 0x7FFFFFFF}) {
-        Bytes p(12, 0);
-        WriteInt32(p.data(), length);
-        PacketAssembler::Status status;
-        const auto packets = FeedCut(p, {}, &status);
-        EXPECT_EQ(status, PacketAssembler::Status::BadLength) << length;
-        EXPECT_TRUE(packets.empty());
+    // Whole in one read, and with the length field split over two.
+    for (const std::vector<std::size_t>& cuts : {std::vector<std::size_t>{}, std::vector<std::size_t>{3}}) {
+        for (std::int32_t length : {-1, 0, 5, 8193, 0x7FFFFFFF}) {
+            Bytes p(12, 0);
+            WriteInt32(p.data(), length);
+            PacketAssembler::Status status;
+            const auto packets = FeedCut(p, cuts, &status);
+            EXPECT_EQ(status, PacketAssembler::Status::BadLength) << length << " in " << cuts.size() + 1 << " reads";
+            EXPECT_TRUE(packets.empty());
+        }
     }
     for (std::int32_t length : {6, 8192}) {
         Bytes p(static_cast<std::size_t>(length), 0);
@@ -87,7 +96,7 @@ TEST(PacketAssembler, ReadNoteTellsFirstAndFurtherParts) {
     const Bytes big(100, 1);
     const Bytes p = MakePacket(PID_FILE_DATA, big.data(), big.size());
     PacketAssembler assembler;
-    std::vector<Bytes> out;
+    std::vector<PacketView> out;
     PacketAssembler::ReadNote note;
     assembler.Feed(p.data(), 40, out, &note);
     EXPECT_TRUE(note.firstPart);

@@ -110,5 +110,59 @@ TEST_F(TrafficLogTest, AHoldKeepsTheLevelOfItsFirstLook) {
     EXPECT_EQ(log.Level(), 0);
 }
 
+// Watched, entries reuse the level last read until a notice about the
+// settings file is taken, so a change shows exactly when the loop passes it on.
+TEST_F(TrafficLogTest, AWatchedLogLooksAgainOnlyAfterANotice) {
+    SetLevel("1");
+    ASSERT_GE(log.WatchSettings(), 0);
+    EXPECT_EQ(log.Level(), 1);
+    SetLevel("0 ");
+    EXPECT_EQ(log.Level(), 1) << "no notice taken yet";
+    log.SettingsTouched();
+    EXPECT_EQ(log.Level(), 0);
+    std::filesystem::remove(Settings());
+    log.SettingsTouched();
+    EXPECT_EQ(log.Level(), 0);
+    SetLevel("7");
+    log.SettingsTouched();
+    EXPECT_EQ(log.Level(), 7);
+}
+
+TEST_F(TrafficLogTest, OtherFilesOfTheFolderAreNoNotice) {
+    SetLevel("1");
+    ASSERT_GE(log.WatchSettings(), 0);
+    EXPECT_EQ(log.Level(), 1);
+    log.WriteLog("appended to Comm.log beside the settings");
+    env.WriteFile(env.Root() + "/Other.ini", "x");
+    log.SettingsTouched();
+    // Changed behind the watch's back (its notices were taken above): still the old level.
+    SetLevel("0 ");
+    EXPECT_EQ(log.Level(), 1);
+}
+
+// A folder that goes away takes the watch with it: the log goes back to a
+// look at every entry rather than missing later changes.
+TEST_F(TrafficLogTest, ALostWatchFallsBackToALookPerEntry) {
+    const std::string folder = env.Root() + "/Config";
+    std::filesystem::create_directories(folder);
+    TrafficLog watched(folder);
+    ASSERT_GE(watched.WatchSettings(), 0);
+    EXPECT_EQ(watched.Level(), 0);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    watched.SettingsTouched();
+    env.WriteFile(folder + "/Config.ini", "[COMMMGR]\nSHOW=2\n");
+    EXPECT_EQ(watched.Level(), 2);
+    env.WriteFile(folder + "/Config.ini", "[COMMMGR]\nSHOW=1 \n");
+    EXPECT_EQ(watched.Level(), 1);
+}
+
+TEST_F(TrafficLogTest, AMissingFolderCannotBeWatched) {
+    TrafficLog missing(env.Root() + "/nowhere");
+    EXPECT_EQ(missing.WatchSettings(), -1);
+    missing.SettingsTouched();  // harmless without a watch
+    EXPECT_EQ(missing.Level(), 0);
+}
+
 }  // namespace
 }  // namespace share
