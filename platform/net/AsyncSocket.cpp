@@ -28,6 +28,20 @@ void NoDelay(int fd) {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
+// A connected socket is left in blocking mode with a receive time-out of
+// kAnswerWait: every call passes MSG_DONTWAIT but the read that awaits a
+// lock-step answer. A read that waits with a time-out costs less than a poll
+// with one, which arms a high-resolution timer on every call.
+void PrepareConnected(int fd) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(AsyncSocket::kAnswerWait).count();
+    timeval wait{};
+    wait.tv_sec = static_cast<time_t>(us / 1000000);
+    wait.tv_usec = static_cast<suseconds_t>(us % 1000000);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 std::string Dotted(const sockaddr_in& addr) {
     char text[INET_ADDRSTRLEN] = {};
     return ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text) ? text : "";
@@ -63,6 +77,7 @@ AsyncSocket::AsyncSocket() = default;
 
 AsyncSocket::AsyncSocket(int connectedFd) : m_fd(connectedFd), m_state(State::Connected) {
     NoDelay(m_fd);
+    PrepareConnected(m_fd);
     Watch();
 }
 
@@ -122,6 +137,7 @@ void AsyncSocket::OnWritable() {
         ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &len);
         if (error != 0) return Ended();
         m_state = State::Connected;
+        PrepareConnected(m_fd);
         m_writeNotifier->setEnabled(!m_pending.empty());
         if (m_onConnect) m_onConnect();
         return;
@@ -136,7 +152,7 @@ void AsyncSocket::OnWritable() {
 bool AsyncSocket::Flush() {
     std::size_t done = 0;
     while (done < m_pending.size()) {
-        const ssize_t n = ::send(m_fd, m_pending.data() + done, m_pending.size() - done, MSG_NOSIGNAL);
+        const ssize_t n = ::send(m_fd, m_pending.data() + done, m_pending.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) break;
@@ -151,12 +167,13 @@ bool AsyncSocket::Flush() {
 
 void AsyncSocket::Send(const std::uint8_t* data, std::size_t size) {
     if (m_state != State::Connected || size == 0) return;
+    ++m_sends;
     if (m_pending.empty()) {
         // Nothing queued: straight from the caller's block, keeping only what
         // the system does not take.
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t n = ::send(m_fd, data + done, size - done, MSG_NOSIGNAL);
+            const ssize_t n = ::send(m_fd, data + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 if (errno == EAGAIN || errno == EWOULDBLOCK) break;
@@ -180,20 +197,39 @@ void AsyncSocket::OnReadable() {
         if (m_state == State::Closing && m_readNotifier) m_readNotifier->setEnabled(false);
         return;
     }
-    // One read per notification: the notifier is level-triggered, so bytes
-    // left waiting bring the next one at once, and a lock-step peer (whose
-    // answers fill the buffer exactly) costs no second read that finds nothing.
-    std::uint8_t buffer[kReadSize];
-    ssize_t n = 0;
-    do {
-        n = ::recv(m_fd, buffer, sizeof buffer, 0);
-    } while (n < 0 && errno == EINTR);
-    if (n == 0) return Ended();
-    if (n < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-        return Ended();
+    const std::shared_ptr<bool> alive = m_alive;  // a handler may destroy this object
+    const auto start = std::chrono::steady_clock::now();
+    int flags = MSG_DONTWAIT;
+    for (;;) {
+        // One read per answer: the notifier is level-triggered, so bytes left
+        // waiting bring the next notification at once, and a lock-step peer
+        // (whose answers fill the buffer exactly) costs no second read that
+        // finds nothing.
+        std::uint8_t buffer[kReadSize];
+        ssize_t n = 0;
+        do {
+            n = ::recv(m_fd, buffer, sizeof buffer, flags);
+        } while (n < 0 && errno == EINTR);
+        if (n == 0) return Ended();
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return Ended();
+            if (flags == 0) m_slowAnswers = kSlowAnswerSkip;  // the awaited answer did not come in time
+            return;
+        }
+        const std::uint64_t sendsBefore = m_sends;
+        if (m_onReceive) m_onReceive(buffer, static_cast<std::size_t>(n));
+        if (!*alive || m_state != State::Connected || m_sends == sendsBefore || !AwaitAnswer(start)) return;
+        flags = 0;  // a read that waits, up to the receive time-out
     }
-    if (m_onReceive) m_onReceive(buffer, static_cast<std::size_t>(n));
+}
+
+bool AsyncSocket::AwaitAnswer(std::chrono::steady_clock::time_point start) {
+    if (m_slowAnswers > 0) {
+        --m_slowAnswers;
+        return false;
+    }
+    // Bytes still queued need the event loop's write notifications first.
+    return m_pending.empty() && std::chrono::steady_clock::now() - start < kAnswerBudget;
 }
 
 void AsyncSocket::Ended() {

@@ -12,8 +12,19 @@
 // written as the peer makes room. Small packets go out at once (no Nagle
 // delay), since the programs talk in lock-step.
 //
+// A lock-step exchange (a receive handler sends, the peer answers at once) is
+// kept out of the event loop while the answers come quickly: after a receive
+// whose handler sent something, the socket reads again with a wait of up to
+// kAnswerWait (rounded up to the system's clock tick) for the answer. On loopback and fast
+// networks the answer comes within tens of microseconds, and each exchange
+// saves a round through the event loop. The thread's other work waits at most
+// kAnswerBudget per notification, and a socket whose answer does not come in
+// time is not waited for again for kSlowAnswerSkip receives (a slow network,
+// or a peer with nothing to say).
+//
 // Handlers may close the socket or destroy this object; the socket notices and
 // stops calling. Event-loop thread only; a QCoreApplication must exist.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +42,10 @@ public:
 
     // Bytes per receive notification: at most this many are handed over at once.
     static constexpr std::size_t kReadSize = 8192;
+    // How long a lock-step answer is waited for outside the event loop (see above).
+    static constexpr std::chrono::microseconds kAnswerWait{1000};
+    static constexpr std::chrono::microseconds kAnswerBudget{2000};
+    static constexpr int kSlowAnswerSkip = 64;
 
     AsyncSocket();
     // Ends the connection at once. Bytes the peer has not made room for by
@@ -76,6 +91,9 @@ private:
     explicit AsyncSocket(int connectedFd);
     void Watch();
     void OnReadable();
+    // After a handler sent something: whether to wait for the answer (not
+    // after a late one, not with bytes queued, not past the budget).
+    bool AwaitAnswer(std::chrono::steady_clock::time_point start);
     void OnWritable();
     bool Flush();  // false when the connection broke
     void Ended();
@@ -86,6 +104,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     std::vector<std::uint8_t> m_pending;  // bytes the system has not taken yet
+    std::uint64_t m_sends = 0;            // Send calls so far
+    int m_slowAnswers = 0;                // receives left before answers are awaited again
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::shared_ptr<int> m_inHandler = std::make_shared<int>(0);  // handler calls under way
     ReceiveHandler m_onReceive;

@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "platform/net/AsyncListener.h"
 #include "platform/net/AsyncSocket.h"
@@ -82,6 +90,70 @@ TEST_F(AsyncSocketTest, AHandlerMayDestroyItsSocket) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !accepted; }, kWaitMs));
     QTest::qWait(20);
     EXPECT_EQ(calls, 1);
+}
+
+// Lock-step exchanges: each receive answers with one byte, so the socket
+// waits for the peer's answer outside the event loop.
+TEST_F(AsyncSocketTest, ALockStepPeerOnTheSameThreadStillGetsItsTurn) {
+    // Both ends run on this thread, so an awaited answer can only come once
+    // the waiting read has given up: the exchange must still finish.
+    constexpr int kExchanges = 100;
+    int received = 0;
+    const std::uint8_t byte = 1;
+    accepted->OnReceive([&](const std::uint8_t*, std::size_t n) { accepted->Send(&byte, n); });
+    caller.OnReceive([&](const std::uint8_t*, std::size_t n) {
+        received += static_cast<int>(n);
+        if (received < kExchanges) caller.Send(&byte, 1);
+    });
+    caller.Send(&byte, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received >= kExchanges; }, kWaitMs));
+    EXPECT_EQ(received, kExchanges);
+}
+
+TEST(AsyncSocketLockStep, AnExchangeWithAQuickPeerLeavesTheEventLoopRoom) {
+    // An echo peer on a thread of its own answers every byte at once.
+    const int listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listenFd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(0x7f000005);  // 127.0.0.5
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listenFd, 1), 0);
+    ASSERT_EQ(::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    std::thread echo([listenFd] {
+        const int fd = ::accept(listenFd, nullptr, nullptr);
+        std::uint8_t buffer[64];
+        ssize_t n = 0;
+        while (fd >= 0 && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) ::send(fd, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL);
+        if (fd >= 0) ::close(fd);
+    });
+
+    constexpr int kExchanges = 3000;
+    int received = 0;
+    int ticks = 0, ticksAtFirst = -1, ticksAtLast = -1;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(0);
+    const std::uint8_t byte = 1;
+    {
+        AsyncSocket socket;
+        socket.OnConnect([&] { socket.Send(&byte, 1); });
+        socket.OnReceive([&](const std::uint8_t*, std::size_t n) {
+            if (received == 0) ticksAtFirst = ticks;
+            received += static_cast<int>(n);
+            if (received < kExchanges) socket.Send(&byte, 1);
+            else ticksAtLast = ticks;
+        });
+        EXPECT_TRUE(socket.Connect("127.0.0.5", ntohs(addr.sin_port)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return received >= kExchanges; }, kWaitMs));
+    }  // closing ends the echo thread
+    ::shutdown(listenFd, SHUT_RDWR);  // and this one, should nobody have connected
+    echo.join();
+    ::close(listenFd);
+    EXPECT_EQ(received, kExchanges);
+    // The exchange kept returning to the event loop, where the timer ran.
+    EXPECT_GT(ticksAtLast - ticksAtFirst, 0);
 }
 
 TEST(AsyncSocketAddresses, OnlyDottedIPv4IsTaken) {
