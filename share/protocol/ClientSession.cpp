@@ -151,14 +151,14 @@ void ClientSession::OnChunk(std::string_view payload) {
     const bool complete = received >= m_size;
     // The next chunk is asked for before this one is written and reported:
     // the server reads and sends it while the file and the editor take this
-    // one. Its answer can only arrive once control is back in the event
-    // loop, so the records still go out chunk by chunk, in order.
+    // one. Its answer is only read once this handler has returned, so the
+    // records still go out chunk by chunk, in order.
     m_host.Send(m_request);
-    std::fwrite(payload.data(), 1, payload.size(), m_file.get());
+    if (std::fwrite(payload.data(), 1, payload.size(), m_file.get()) != payload.size()) return FailDownload(errno);
     if (complete) {
         // Closed before the last progress record: when the editor hears the
         // whole size, every byte is in the file.
-        m_file.reset();
+        if (std::fclose(m_file.release()) != 0) return FailDownload(errno);
         m_received = 0;
     }
     char text[24];
@@ -167,6 +167,14 @@ void ClientSession::OnChunk(std::string_view payload) {
     m_host.SendRecord(REC_FILE_REQUEST, m_progress);
     if (complete) LogFormat("[Client][FileDown]파일 받았슴.[%s]", m_path.c_str());
     Log("[Client][FileDown]파일 전송을 요청함");
+}
+
+void ClientSession::FailDownload(int error) {
+    TrafficFormat("File Write Failure : %d", error);
+    m_file.reset();
+    std::remove(m_path.c_str());
+    m_path.clear();
+    m_received = 0;
 }
 
 }  // namespace share

@@ -73,6 +73,9 @@ private:
     void OnIpEntry(std::string_view payload);
     void OnDownloadStart(std::string_view payload);
     void OnChunk(std::string_view payload);
+    // A chunk that could not be written: the download stops, its partial
+    // file is removed, and no progress claims bytes that are not on disk.
+    void FailDownload(int error);
 
     using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 

@@ -181,6 +181,30 @@ TEST_F(SessionTest, DownloadsArriveByteForByteInChunksOfAtMost8186) {
     EXPECT_FALSE(link.closed);
 }
 
+TEST_F(SessionTest, ADownloadThatCannotBeWrittenStopsWithoutClaimingItsBytes) {
+    // The target is a link to a device that takes no bytes, as a full disk.
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    Connected();
+    for (const std::size_t size : {std::size_t{20000}, std::size_t{2} * 1024 * 1024}) {  // caught at close, at a write
+        SCOPED_TRACE(size);
+        WritePicture("big.jpg", Pattern(size));
+        fs::create_directories(ClientPictures() + "/127.0.0.2");
+        fs::create_symlink("/dev/full", Downloaded("big.jpg"));
+        link.records.clear();
+        link.ClientSends([&] { link.client.RequestFile("big.jpg"); });
+        const auto progress = link.RecordsOf(REC_FILE_REQUEST);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_LT(std::stoll(progress.back().Text()), static_cast<long long>(size));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Downloaded("big.jpg"))));  // the partial file is gone
+        EXPECT_TRUE(link.client.FilePath().empty());
+        EXPECT_FALSE(link.closed);
+    }
+    // The connection still serves a download that can be written.
+    WritePicture("small.jpg", Pattern(100));
+    link.ClientSends([&] { link.client.RequestFile("small.jpg"); });
+    EXPECT_EQ(kivo::test::TempEnvironment::ReadFile(Downloaded("small.jpg")), Pattern(100));
+}
+
 TEST_F(SessionTest, FirstDownloadAnnouncesTheNewFolderAndOverwrites) {
     WritePicture("a.jpg", "new");
     fs::create_directories(ClientPictures() + "/127.0.0.2");
