@@ -5,9 +5,12 @@
 // One copy per user: a second start brings the first forward and ends.
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/resources/ResourceModule.h"
+#include "resources/skins/PeerAlbumIds.h"
 #include "share/ShareMessages.h"
 #include "share/ShareSettings.h"
 #include "share/ShareWindow.h"
@@ -31,5 +34,14 @@ int main(int argc, char** argv) {
     share::ShareWindow window(EditorFromArguments(argc, argv), share::ShareSettings::Read(config + "/Config.ini"),
                               config, GetPicturesFolder());
     if (!window.Start()) return 1;
+
+    // The icon, for wherever the desktop lists the window; the program runs without it.
+    const std::string file = "/PeerAlbum.kvpack";
+    platform::ResourceModule skin = platform::LoadLibrary(GetBinFolder() + file);
+    if (!skin) skin = platform::LoadLibrary(QCoreApplication::applicationDirPath().toStdString() + file);
+    const platform::BitmapPtr icon = platform::LoadBitmap(skin, kivo::skin::peeralbum::IDI_SHARE_PROGRAM);
+    if (!icon) std::fprintf(stderr, "PeerAlbum: no usable PeerAlbum.kvpack; the window has no icon\n");
+    window.SetIcon(icon.get(), true);
+    window.SetIcon(icon.get(), false);
     return QApplication::exec();
 }
