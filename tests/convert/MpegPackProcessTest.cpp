@@ -45,11 +45,8 @@ class MpegPackProcess : public ::testing::Test {
 protected:
     // One runtime folder for the suite: this process's message hub keeps the
     // folder it started in.
-    static void SetUpTestSuite() { suiteEnv = new kivo::test::TempEnvironment(); }
-    static void TearDownTestSuite() {
-        delete suiteEnv;
-        suiteEnv = nullptr;
-    }
+    static void SetUpTestSuite() { suiteEnv = std::make_unique<kivo::test::TempEnvironment>(); }
+    static void TearDownTestSuite() { suiteEnv.reset(); }
     void SetUp() override {
         ASSERT_TRUE(viewer.Create("test viewer", RECT{0, 0, 10, 10}));
         root = suiteEnv->Root() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -70,7 +67,7 @@ protected:
         p.start(MPEGPACK_PATH, args);
         return p;
     }
-    static inline kivo::test::TempEnvironment* suiteEnv = nullptr;
+    static inline std::unique_ptr<kivo::test::TempEnvironment> suiteEnv;
     std::string root;
     ViewerWindow viewer;
     std::vector<std::unique_ptr<QProcess>> processes;

@@ -212,11 +212,8 @@ protected:
 
     // One runtime folder for the whole suite: this process's message hub
     // keeps the folder it started in. Each test has its own folder below it.
-    static void SetUpTestSuite() { s_env = new kivo::test::TempEnvironment(); }
-    static void TearDownTestSuite() {
-        delete s_env;
-        s_env = nullptr;
-    }
+    static void SetUpTestSuite() { s_env = std::make_unique<kivo::test::TempEnvironment>(); }
+    static void TearDownTestSuite() { s_env.reset(); }
     void TearDown() override {
         if (windowA != 0) {
             platform::PostMessage(windowA, WM_CLOSE);
@@ -226,7 +223,7 @@ protected:
         if (peerB) peerB->Kill();
     }
 
-    static inline kivo::test::TempEnvironment* s_env = nullptr;
+    static inline std::unique_ptr<kivo::test::TempEnvironment> s_env;
     static inline int s_counter = 0;
     const std::string base = s_env->Root() + "/test" + std::to_string(++s_counter);
     kivo::test::TempEnvironment& env = *s_env;

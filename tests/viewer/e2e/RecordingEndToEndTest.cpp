@@ -120,11 +120,8 @@ class RecordingEndToEnd : public ::testing::TestWithParam<bool> {
 protected:
     // One runtime folder for the suite: this process's message hub, through
     // which the converter finds the window, keeps the folder it started in.
-    static void SetUpTestSuite() { suiteEnv = new kivo::test::TempEnvironment(); }
-    static void TearDownTestSuite() {
-        delete suiteEnv;
-        suiteEnv = nullptr;
-    }
+    static void SetUpTestSuite() { suiteEnv = std::make_unique<kivo::test::TempEnvironment>(); }
+    static void TearDownTestSuite() { suiteEnv.reset(); }
     void SetUp() override {
         ASSERT_TRUE(m_install.Prepare(suiteEnv->Root() + (GetParam() ? "/WithSound" : "/PictureOnly")));
         m_root = m_install.Root();
@@ -142,7 +139,7 @@ protected:
         m_scopedDialogs.reset();
     }
 
-    static inline kivo::test::TempEnvironment* suiteEnv = nullptr;
+    static inline std::unique_ptr<kivo::test::TempEnvironment> suiteEnv;
     kivo::test::ViewerInstall m_install;
     std::string m_root;
     std::unique_ptr<ScopedDialogProvider> m_scopedDialogs;
