@@ -56,13 +56,18 @@ private:
             return true;
         }
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const bool right = mouse->button() == Qt::RightButton;
-            msg.message = event->type() == QEvent::MouseMove            ? WM_MOUSEMOVE
-                          : event->type() == QEvent::MouseButtonPress ? (right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN)
-                                                                      : (right ? WM_RBUTTONUP : WM_LBUTTONUP);
+            switch (event->type()) {
+            case QEvent::MouseMove: msg.message = WM_MOUSEMOVE; break;
+            case QEvent::MouseButtonPress: msg.message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
+            // The second press of a double click, as windows see it (Window.cpp).
+            case QEvent::MouseButtonDblClick: msg.message = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK; break;
+            default: msg.message = right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
+            }
             msg.lParam = MAKELPARAM(static_cast<int>(mouse->position().x()), static_cast<int>(mouse->position().y()));
             return true;
         }

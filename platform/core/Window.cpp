@@ -15,6 +15,7 @@
 #include "Bitmap.h"
 #include "Controls.h"
 #include "DeviceContext.h"
+#include "PostFromAnyThread.h"
 #include "RemoteWindows.h"
 #include "StartupShow.h"
 #include "WindowRegistry.h"
@@ -547,6 +548,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsLocalHandle(hwnd)) return WindowTable::Get().Post(hwnd, message, wParam, lParam);
     return hwnd ? RemotePost(hwnd, message, wParam, lParam) : false;
+}
+
+void PostMessageFromAnyThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowTable::Get().PostFromAnyThread(hwnd, message, wParam, lParam);
 }
 
 bool IsWindow(HWND hwnd) {
