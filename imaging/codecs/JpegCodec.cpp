@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "Reduce.h"
 #include "imaging/ErrorCodes.h"
 
 namespace imaging::codecs {
@@ -20,9 +21,28 @@ struct TjFreer {
     void operator()(unsigned char* buffer) const { tjFree(buffer); }
 };
 
+// The smallest scaled size the decoder offers that is at least
+// wanted width x wanted height.
+FitSize SmallestCoveringScale(int width, int height, int wantedWidth, int wantedHeight) {
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    FitSize best{width, height};
+    for (int i = 0; factors != nullptr && i < count; ++i) {
+        const int w = TJSCALED(width, factors[i]);
+        const int h = TJSCALED(height, factors[i]);
+        if (w >= wantedWidth && h >= wantedHeight && w < best.width) best = FitSize{w, h};
+    }
+    return best;
+}
+
 }  // namespace
 
 int DecodeJpeg(std::span<const std::uint8_t> file, const DecodeOptions& options, Pixels& out) {
+    return DecodeJpegScaled(file, 0, 0, options, out);
+}
+
+int DecodeJpegScaled(std::span<const std::uint8_t> file, int boxWidth, int boxHeight, const DecodeOptions& options,
+                     Pixels& out) {
     if (options.bitsPerPixel != 0 && options.bitsPerPixel != 24) return kErrorInvalidParameter;
     if (file.size() < 3 || file[0] != 0xFF || file[1] != 0xD8 || file[2] != 0xFF) return kErrorFormat;
     if (file.size() > 0xFFFFFFFFu) return kErrorTooLarge;  // TurboJPEG takes an unsigned long size
@@ -35,6 +55,12 @@ int DecodeJpeg(std::span<const std::uint8_t> file, const DecodeOptions& options,
     if (const int r = CheckSize(width, height, options); r != kSuccess) return r;
     if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK) return kErrorUnsupported;
     const bool grey = colourspace == TJCS_GRAY && options.bitsPerPixel == 0;
+    if (boxWidth > 0 && boxHeight > 0) {
+        const FitSize fitted = FitInto(width, height, boxWidth, boxHeight);
+        const auto [scaledWidth, scaledHeight] = SmallestCoveringScale(width, height, fitted.width, fitted.height);
+        width = scaledWidth;
+        height = scaledHeight;
+    }
 
     Pixels pixels;
     if (const int r = AllocateUnset(width, height, grey ? 8 : 24, options, pixels); r != kSuccess) return r;

@@ -17,6 +17,14 @@ namespace imaging::codecs {
 // against the options before any pixel memory is allocated.
 int DecodeJpeg(std::span<const std::uint8_t> file, const DecodeOptions& options, Pixels& out);
 
+// Decodes a JPEG file at the smallest of the decoder's DCT scales (1/8,
+// 2/8, ... 8/8 of the size) that still covers the picture fitted into
+// boxWidth x boxHeight (never larger than the picture itself), so a
+// thumbnail costs a fraction of a full decode. The result is usually larger
+// than the box; ReduceToFit brings it down. Same results as DecodeJpeg.
+int DecodeJpegScaled(std::span<const std::uint8_t> file, int boxWidth, int boxHeight, const DecodeOptions& options,
+                     Pixels& out);
+
 // Encodes pixels at libjpeg quality 1..100 (values outside are clamped):
 // grey pictures as one-channel JPEG, colour with 4:2:0 chroma below quality
 // 90 and 4:4:4 from 90. kSuccess with the bytes in file, kErrorNotAllocated,

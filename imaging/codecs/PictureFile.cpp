@@ -11,6 +11,7 @@
 #include "BmpCodec.h"
 #include "JpegCodec.h"
 #include "PngCodec.h"
+#include "Reduce.h"
 #include "imaging/ErrorCodes.h"
 
 namespace imaging::codecs {
@@ -86,6 +87,18 @@ int DecodePicture(std::span<const std::uint8_t> file, const DecodeOptions& optio
     if (file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8) return DecodeJpeg(file, options, out);
     if (file.size() >= 1 && file[0] == 0x89) return DecodePng(file, options, out);
     return kErrorFormat;
+}
+
+int DecodePictureReduced(std::span<const std::uint8_t> file, int boxWidth, int boxHeight, const DecodeOptions& options,
+                         Pixels& out) {
+    if (boxWidth < 1 || boxHeight < 1) return kErrorInvalidParameter;
+    Pixels decoded;
+    const bool jpeg = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8;
+    const int result = jpeg ? DecodeJpegScaled(file, boxWidth, boxHeight, options, decoded)
+                            : DecodePicture(file, options, decoded);
+    if (result != kSuccess) return result;
+    out = ReduceToFit(decoded, boxWidth, boxHeight);
+    return kSuccess;
 }
 
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {

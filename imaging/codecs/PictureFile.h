@@ -23,6 +23,13 @@ int ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 // anything else. Same results as the format's decoder.
 int DecodePicture(std::span<const std::uint8_t> file, const DecodeOptions& options, Pixels& out);
 
+// Decodes a picture reduced to fit inside boxWidth x boxHeight (aspect kept,
+// never enlarged): JPEG at the decoder's smallest DCT scale that covers the
+// box, BMP and PNG in full; then reduced by ReduceToFit. Same results as
+// DecodePicture.
+int DecodePictureReduced(std::span<const std::uint8_t> file, int boxWidth, int boxHeight, const DecodeOptions& options,
+                         Pixels& out);
+
 // Writes bytes to a new file beside path and renames it over path, so the
 // old file stays whole until the new one is complete. On failure the new
 // file is removed and kErrorFileWrite returned; the old file, if any, is

@@ -13,6 +13,7 @@
 
 #include "ScrollBarWidget.h"
 #include "StaticWidget.h"
+#include "TreeViewWidget.h"
 #include "Window.h"
 #include "WindowTable.h"
 
@@ -83,7 +84,7 @@ QWidget* MakeProgress(QWidget* parent, DWORD, const QString&) {
 std::map<std::string, ControlFactory, std::less<>>& Factories() {
     static std::map<std::string, ControlFactory, std::less<>> factories = {
         {"STATIC", MakeStatic},     {"SCROLLBAR", MakeScrollBar},         {"EDIT", MakeEdit},
-        {"BUTTON", MakeButton},     {"msctls_progress32", MakeProgress},
+        {"BUTTON", MakeButton},     {"msctls_progress32", MakeProgress},  {"SysTreeView32", MakeTreeView},
     };
     return factories;
 }

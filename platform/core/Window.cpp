@@ -16,6 +16,7 @@
 #include "Controls.h"
 #include "DeviceContext.h"
 #include "InputMessage.h"
+#include "PostFromAnyThread.h"
 #include "RemoteWindows.h"
 #include "StartupShow.h"
 #include "WindowRegistry.h"
@@ -523,6 +524,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsLocalHandle(hwnd)) return WindowTable::Get().Post(hwnd, message, wParam, lParam);
     return hwnd ? RemotePost(hwnd, message, wParam, lParam) : false;
+}
+
+void PostMessageFromAnyThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowTable::Get().PostFromAnyThread(hwnd, message, wParam, lParam);
 }
 
 bool IsWindow(HWND hwnd) {

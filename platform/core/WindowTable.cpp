@@ -106,6 +106,10 @@ bool WindowTable::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return true;
 }
 
+void WindowTable::PostFromAnyThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    QCoreApplication::postEvent(this, new PostedMessage(hwnd, message, wParam, lParam));
+}
+
 void WindowTable::customEvent(QEvent* event) {
     if (event->type() != PostedMessage::TypeId()) return;
     const auto* posted = static_cast<PostedMessage*>(event);

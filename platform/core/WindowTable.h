@@ -32,6 +32,9 @@ public:
     void Retire(HWND hwnd);
     HWND FindTopLevel(std::string_view caption) const;
     // Queues a message for a local window; delivered from the event loop.
+    // Any thread: queues the message for the user-interface thread, where
+    // the handle is looked up (the message is dropped when it is gone).
+    void PostFromAnyThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 signals:

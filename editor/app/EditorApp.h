@@ -1,0 +1,35 @@
+#pragma once
+// The program's start and end: one running copy per user, the skin pack
+// KvRes2 and the editor's own pack from the Bin folder, the settings, the
+// main window run modally.
+#include <memory>
+#include <string>
+
+#include "platform/resources/ResourceModule.h"
+
+class CEditorDlg;
+
+class CEditorApp {
+public:
+    // fallbackFolder: where the packs are looked for when the install root's
+    // Bin folder has none (the program's own folder, for runs from the build tree).
+    explicit CEditorApp(std::string fallbackFolder);
+    ~CEditorApp();
+
+    // False when another copy runs: it was brought to the front and this one should end.
+    bool InitInstance();
+    // The skin packs (null when missing: the windows then show no bitmaps).
+    const platform::ResourcePack* Skin() const { return m_skin.get(); }
+    const platform::ResourcePack* Own() const { return m_own.get(); }
+    // Makes the main window (not yet shown); Run shows it and returns when it ends.
+    CEditorDlg& MainWindow();
+    int Run();
+
+private:
+    platform::ResourceModule LoadPack(const char* file) const;
+
+    std::string m_fallbackFolder;
+    platform::ResourceModule m_skin;
+    platform::ResourceModule m_own;
+    std::unique_ptr<CEditorDlg> m_pMainWnd;
+};

@@ -1,0 +1,113 @@
+#include "TreeViewWidget.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "ImageList.h"
+#include "Messages.h"
+#include "TreeView.h"
+#include "Window.h"
+#include "WindowTable.h"
+
+namespace platform {
+namespace {
+
+QColor ToColor(COLORREF c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
+
+COLORREF FromColor(const QColor& c) {
+    return static_cast<COLORREF>(c.red()) | (static_cast<COLORREF>(c.green()) << 8) | (static_cast<COLORREF>(c.blue()) << 16);
+}
+
+// Draws an item's image and text in the colours the parent chose.
+class ItemDelegate : public QStyledItemDelegate {
+public:
+    explicit ItemDelegate(TreeViewWidget* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QTreeWidgetItem* item = m_tree->itemFromIndex(index);
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        const bool focus = m_tree->hasFocus() && item == m_tree->currentItem();
+        NMTVCUSTOMDRAW draw;
+        draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+        draw.nmcd.rc = RECT{option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1};
+        draw.nmcd.dwItemSpec = reinterpret_cast<UINT_PTR>(item);
+        draw.nmcd.uItemState = (selected ? CDIS_SELECTED : 0u) | (focus ? CDIS_FOCUS : 0u);
+        const QPalette& palette = m_tree->palette();
+        draw.clrText = FromColor(selected ? palette.highlightedText().color() : palette.text().color());
+        draw.clrTextBk = FromColor(selected ? palette.highlight().color() : palette.base().color());
+        int level = 0;
+        for (QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
+        draw.iLevel = level;
+        if (m_tree->ItemDrawWanted()) m_tree->Notify(&draw, NM_CUSTOMDRAW);
+
+        const int imageIndex = index.data(selected ? TreeViewWidget::kSelectedImageRole : TreeViewWidget::kImageRole).toInt();
+        int x = option.rect.left();
+        if (const ImageList* images = m_tree->Images()) {
+            if (const Bitmap* image = images->Image(imageIndex)) {
+                const int y = option.rect.top() + (option.rect.height() - image->Height()) / 2;
+                painter->drawImage(x, y, image->Image());
+            }
+            x += images->Width() + 2;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect textRect(x, option.rect.top(), option.fontMetrics.horizontalAdvance(text) + 4, option.rect.height());
+        painter->fillRect(textRect, ToColor(draw.clrTextBk));
+        painter->setPen(ToColor(draw.clrText));
+        painter->drawText(textRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int imageWidth = m_tree->Images() ? m_tree->Images()->Width() + 2 : 0;
+        const int imageHeight = m_tree->Images() ? m_tree->Images()->Height() : 0;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return QSize(imageWidth + option.fontMetrics.horizontalAdvance(text) + 6,
+                     std::max(imageHeight, option.fontMetrics.height()) + 2);
+    }
+
+private:
+    TreeViewWidget* m_tree;
+};
+
+}  // namespace
+
+TreeViewWidget::TreeViewWidget(QWidget* parent, DWORD style) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated((style & TVS_LINESATROOT) != 0);
+    setItemsExpandable((style & TVS_HASBUTTONS) != 0 || true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new ItemDelegate(this));
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        if (m_quiet) return;
+        NMTREEVIEW change;
+        change.itemOld = reinterpret_cast<HTREEITEM>(before);
+        change.itemNew = reinterpret_cast<HTREEITEM>(now);
+        Notify(&change, TVN_SELCHANGED);
+    });
+}
+
+LRESULT TreeViewWidget::Notify(void* header, UINT code) {
+    auto* hdr = static_cast<NMHDR*>(header);
+    WindowTable& table = WindowTable::Get();
+    hdr->hwndFrom = table.HandleOf(this);
+    hdr->idFrom = static_cast<UINT_PTR>(property("kivo_id").toInt());
+    hdr->code = code;
+    QWidget* parent = parentWidget();
+    if (!parent) return 0;
+    return SendMessage(table.HandleOf(parent), WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+void TreeViewWidget::paintEvent(QPaintEvent* event) {
+    NMTVCUSTOMDRAW draw;
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    const QRect area = viewport()->rect();
+    draw.nmcd.rc = RECT{0, 0, area.width(), area.height()};
+    m_itemDraw = (Notify(&draw, NM_CUSTOMDRAW) & CDRF_NOTIFYITEMDRAW) != 0;
+    QTreeWidget::paintEvent(event);
+}
+
+QWidget* MakeTreeView(QWidget* parent, DWORD style, const QString&) { return new TreeViewWidget(parent, style); }
+
+}  // namespace platform
