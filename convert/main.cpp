@@ -15,10 +15,12 @@
 #include "ConvertResources.h"
 #include "platform/resources/ResourceModule.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/KivoLook.h"
 #include "toolkit/SingleInstance.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ApplyKivoLook(app);
     if (ActivateRunningInstance(kConvertCaption)) return 0;
 
     const std::string file = std::string("/") + kConvertSkinFile;

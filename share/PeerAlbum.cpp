@@ -14,6 +14,7 @@
 #include "share/ShareMessages.h"
 #include "share/ShareSettings.h"
 #include "share/ShareWindow.h"
+#include "toolkit/KivoLook.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/SingleInstance.h"
 
@@ -29,6 +30,7 @@ platform::HWND EditorFromArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ApplyKivoLook(app);
     if (ActivateRunningInstance(share::kShareCaption)) return 0;
     const std::string config = GetConfigFolder();
     share::ShareWindow window(EditorFromArguments(argc, argv), share::ShareSettings::Read(config + "/Config.ini"),

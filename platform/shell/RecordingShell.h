@@ -2,6 +2,7 @@
 // A shell provider for tests: nothing is opened or started; every call is
 // recorded and answered from a queue of results, or with the default result
 // (true unless changed) when the queue is empty.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +29,9 @@ public:
     void QueueResult(bool result);
     // The answer when no result is queued.
     void SetDefaultResult(bool result);
+    // Whether the desktop's handler counts as installed (true unless changed).
+    void SetHasOpener(bool has) { m_hasOpener = has; }
+    bool HasOpener() const override { return m_hasOpener; }
     // A copy of the calls so far, oldest first.
     std::vector<ShellCall> Calls() const;
     // Waits until at least count calls have been made, at most timeout.
@@ -43,6 +47,7 @@ private:
     mutable std::condition_variable m_called;
     std::deque<bool> m_results;
     bool m_defaultResult = true;
+    std::atomic<bool> m_hasOpener = true;
     std::vector<ShellCall> m_calls;
 };
 

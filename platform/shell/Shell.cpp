@@ -21,6 +21,8 @@ ShellProvider& Provider() {
 
 bool ShellOpen(const std::string& pathOrUrl) { return Provider().Open(pathOrUrl); }
 
+bool ShellCanOpen() { return Provider().HasOpener(); }
+
 bool StartProgram(const std::string& program, const std::vector<std::string>& args, bool hidden) {
     return Provider().Start(program, args, hidden);
 }

@@ -16,6 +16,9 @@ namespace platform {
 // local file that does not exist, or when the handler cannot be started; true
 // says only that the handler started. Any thread.
 bool ShellOpen(const std::string& pathOrUrl);
+// Whether the desktop's handler that ShellOpen starts is installed; when it is
+// not, every ShellOpen fails. Any thread.
+bool ShellCanOpen();
 
 // Starts program (a path, or a name looked up in PATH) with args as a new
 // process detached from this one: it outlives us and is never waited for.

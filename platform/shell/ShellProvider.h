@@ -13,6 +13,8 @@ public:
     // Opens a file, folder or address with the desktop's handler; whether the
     // handler could be started.
     virtual bool Open(const std::string& pathOrUrl) = 0;
+    // Whether the desktop's handler for Open is there at all.
+    virtual bool HasOpener() const { return true; }
     // Starts program with args as a detached process; whether it started.
     virtual bool Start(const std::string& program, const std::vector<std::string>& args, bool hidden) = 0;
 };

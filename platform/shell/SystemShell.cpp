@@ -15,7 +15,11 @@ bool HasUrlScheme(const QString& text) {
     return scheme.match(text).hasMatch();
 }
 
+QString Opener() { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); }
+
 }  // namespace
+
+bool SystemShell::HasOpener() const { return !Opener().isEmpty(); }
 
 bool SystemShell::Open(const std::string& pathOrUrl) {
     if (pathOrUrl.empty()) return false;
@@ -27,7 +31,7 @@ bool SystemShell::Open(const std::string& pathOrUrl) {
         // Absolute, so a name beginning with '-' is never read as an option.
         target = info.absoluteFilePath();
     }
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QString opener = Opener();
     if (opener.isEmpty()) {
         qWarning("ShellOpen: xdg-open is not installed");
         return false;

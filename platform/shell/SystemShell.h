@@ -9,6 +9,8 @@ class SystemShell : public ShellProvider {
 public:
     // See ShellOpen and StartProgram in Shell.h for the exact behaviour.
     bool Open(const std::string& pathOrUrl) override;
+    // xdg-open is on the PATH.
+    bool HasOpener() const override;
     bool Start(const std::string& program, const std::vector<std::string>& args, bool hidden) override;
 };
 

@@ -17,6 +17,7 @@
 #include "GalleryResources.h"
 #include "GallerySkin.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/KivoLook.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ int Run(const platform::ResourcePack* skin, const Options& options) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options out of argv
+    ApplyKivoLook(app);
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) return kExitUsage;
 

@@ -9,6 +9,7 @@
 #include "toolkit/BitmapToRegion.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
+#include "toolkit/OpenForUser.h"
 #include "viewer/app/ViewerTemplates.h"
 #include "viewer/surveillance/Surveillance.h"
 
@@ -223,7 +224,7 @@ void CViewerDlg::OnStaticLButtonUp(int id) {
 
 void CViewerDlg::OnLButtonDown(POINT point) {
     if (kHomePageRect.Contains(point)) {
-        ShellOpen(m_settings.homePage);
+        OpenForUser(GetSafeHwnd(), m_settings.homePage, kViewerCaption);
         return;
     }
     m_dragStart = point;

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoViewIds.h"
+#include "toolkit/OpenForUser.h"
 #include "viewer/app/CAboutDlg.h"
 #include "viewer/app/CViewerDlg.h"
 #include "viewer/surveillance/Surveillance.h"
@@ -128,4 +129,4 @@ void CViewerDlg::OnHelpMenu() {
     }
 }
 
-void CViewerDlg::OpenHelp() { ShellOpen(HelpTopicPath()); }
+void CViewerDlg::OpenHelp() { OpenForUser(GetSafeHwnd(), HelpTopicPath(), kViewerCaption); }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "viewer/app/CViewerDlg.h"
+#include "toolkit/KivoLook.h"
 #include "viewer/app/CViewerScreenshot.h"
 #include "viewer/app/ViewerApp.h"
 
@@ -37,6 +38,7 @@ std::optional<std::optional<std::string>> ParseScreenshot(int argc, char** argv)
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ApplyKivoLook(app);
     const auto screenshotFile = ParseScreenshot(argc, argv);
     if (!screenshotFile) return kExitUsage;
 
