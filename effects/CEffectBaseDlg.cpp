@@ -1,5 +1,7 @@
 #include "CEffectBaseDlg.h"
 
+#include <utility>
+
 #include "effects/EffectIds.h"
 #include "effects/EffectRunner.h"
 #include "effects/EffectTemplates.h"
@@ -37,7 +39,6 @@ struct CEffectBaseDlg::Impl {
 
     ResourceModule pack;
     imaging::LBitmapWindow preview;
-    const imaging::LBitmap* source = nullptr;  // the host's, not owned
     Static label;
     BitmapPtr labelBitmap;
     CButtonBitmaps applyLooks, cancelLooks, closeLooks;
@@ -58,7 +59,6 @@ CEffectBaseDlg::~CEffectBaseDlg() {
 }
 
 void CEffectBaseDlg::CopyBitmap(imaging::LBitmap* source) {
-    m_pImpl->source = source;
     m_pImpl->runner.SetSource(source);
     if (source) m_pImpl->preview.Copy(*source);
     else m_pImpl->preview.Free();
@@ -104,12 +104,15 @@ void CEffectBaseDlg::BitmapLoad() {
     impl.closeLooks.BindButton(impl.close, *this, IDC_CLOSE_EFFECT, POINT{0, 0}, kCloseTip);
 }
 
-void CEffectBaseDlg::PlaceButtons(POINT apply, POINT cancel, POINT close) {
-    constexpr UINT kKeepSize = SWP_NOSIZE | SWP_NOZORDER;
+void CEffectBaseDlg::PlaceControls(const ControlPlaces& places, Window& numberBox, Window& slider) {
     Impl& impl = *m_pImpl;
-    if (impl.apply.Widget()) impl.apply.SetWindowPos(apply.x, apply.y, 0, 0, kKeepSize);
-    if (impl.cancel.Widget()) impl.cancel.SetWindowPos(cancel.x, cancel.y, 0, 0, kKeepSize);
-    if (impl.close.Widget()) impl.close.SetWindowPos(close.x, close.y, 0, 0, kKeepSize);
+    const std::pair<CSkinButton*, POINT> buttons[] = {
+        {&impl.apply, places.apply}, {&impl.cancel, places.cancel}, {&impl.close, places.close}};
+    for (const auto& [button, at] : buttons) {
+        if (button->Widget()) button->SetWindowPos(at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    if (numberBox.Widget()) numberBox.MoveWindow(places.numberBox);
+    if (slider.Widget()) slider.MoveWindow(places.slider);
 }
 
 void CEffectBaseDlg::ShowLabel(int labelId) {

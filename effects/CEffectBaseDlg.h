@@ -49,6 +49,12 @@ public:
     // The effect selector; its meaning belongs to the derived class.
     int m_nEffectType = -1;
 
+    // Where a dialog puts the controls every effect dialog has.
+    struct ControlPlaces {
+        platform::POINT apply, cancel, close;  // the buttons keep their bitmaps' size
+        platform::RECT numberBox, slider;
+    };
+
 protected:
     // Binds the derived class's controls; called first in OnInitDialog.
     virtual void DoDataExchange() {}
@@ -65,8 +71,8 @@ protected:
     // Creates and skins the apply, cancel and close buttons.
     void BitmapLoad();
     platform::LRESULT OnStaticLButtonUp(int id);
-    // Moves the three buttons (they keep their bitmaps' size).
-    void PlaceButtons(platform::POINT apply, platform::POINT cancel, platform::POINT close);
+    // Moves the three buttons, the number box and the slider to their places.
+    void PlaceControls(const ControlPlaces& places, platform::Window& numberBox, platform::Window& slider);
     // Shows the pack's bitmap labelId in the label static 6011 (0: none).
     void ShowLabel(int labelId);
     // Applies change to a fresh copy of the source for position; the preview

@@ -30,11 +30,8 @@ constexpr int kStartPosition = 50;
 constexpr std::array<std::string_view, 4> kChannels{"Master", "Red", "Green", "Blue"};
 constexpr std::array<std::string_view, 8> kDirections{"12시", "1시", "3시", "5시", "6시", "7시", "9시", "11시"};
 
-constexpr POINT kApplyPos{122, 250};
-constexpr POINT kCancelPos{185, 250};
-constexpr POINT kClosePos{339, 2};
-constexpr RECT kNumberBoxRect{129, 189, 129 + 44, 189 + 20};
-constexpr RECT kSliderRect{41, 217, 41 + 132, 217 + 11};
+constexpr CEffectBaseDlg::ControlPlaces kPlaces{
+    {122, 250}, {185, 250}, {339, 2}, {129, 189, 129 + 44, 189 + 20}, {41, 217, 41 + 132, 217 + 11}};
 // 111 by 70 with its list dropped; the closed box takes the skin's 20-pixel slot.
 constexpr RECT kListRect{206, 199, 206 + 111, 199 + 20};
 
@@ -57,9 +54,7 @@ void CPhotoEffect2Dlg::DoDataExchange() {
 }
 
 void CPhotoEffect2Dlg::LocateCtrl() {
-    PlaceButtons(kApplyPos, kCancelPos, kClosePos);
-    if (m_numberBox.Widget()) m_numberBox.MoveWindow(kNumberBoxRect);
-    if (m_slider.Widget()) m_slider.MoveWindow(kSliderRect);
+    PlaceControls(kPlaces, m_numberBox, m_slider);
     if (m_list.Widget()) m_list.MoveWindow(kListRect);
     ShowLabel(m_nEffectType == kNoise ? ids::IDB_LABEL_NOISE : m_nEffectType == kEmboss ? ids::IDB_LABEL_EMBOSS : 0);
 }

@@ -20,11 +20,8 @@ constexpr int kPageStep = 100;
 // A full turn in the effect's hundredths of a degree.
 constexpr long long kFullTurn = 36000;
 
-constexpr POINT kApplyPos{125, 314};
-constexpr POINT kCancelPos{188, 314};
-constexpr POINT kClosePos{339, 2};
-constexpr RECT kNumberBoxRect{210, 181, 210 + 44, 181 + 20};
-constexpr RECT kSliderRect{113, 209, 113 + 143, 209 + 11};
+constexpr CEffectBaseDlg::ControlPlaces kPlaces{
+    {125, 314}, {188, 314}, {339, 2}, {210, 181, 210 + 44, 181 + 20}, {113, 209, 113 + 143, 209 + 11}};
 constexpr RECT kResizeRect{104, 237, 104 + 13, 237 + 13};
 constexpr RECT kColorButtonRect{130, 278, 130 + 20, 278 + 15};
 constexpr RECT kSwatchRect{171, 271, 199, 300};
@@ -43,9 +40,7 @@ void CPhotoEffect3Dlg::DoDataExchange() {
 }
 
 void CPhotoEffect3Dlg::LocateCtrl() {
-    PlaceButtons(kApplyPos, kCancelPos, kClosePos);
-    if (m_numberBox.Widget()) m_numberBox.MoveWindow(kNumberBoxRect);
-    if (m_slider.Widget()) m_slider.MoveWindow(kSliderRect);
+    PlaceControls(kPlaces, m_numberBox, m_slider);
     if (Window* resize = GetDlgItem(IDC_CHECK_RESIZE)) resize->MoveWindow(kResizeRect);
     if (Window* color = GetDlgItem(IDC_BUTTON_COLOR)) color->MoveWindow(kColorButtonRect);
 }

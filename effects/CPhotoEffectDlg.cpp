@@ -48,11 +48,8 @@ int Scaled(int position, int factor) {
     return static_cast<int>(std::clamp<long long>(static_cast<long long>(position) * factor, INT_MIN, INT_MAX));
 }
 
-constexpr POINT kApplyPos{126, 294};
-constexpr POINT kCancelPos{189, 294};
-constexpr POINT kClosePos{339, 2};
-constexpr RECT kNumberBoxRect{187, 207, 187 + 42, 207 + 20};
-constexpr RECT kSliderRect{91, 234, 91 + 180, 234 + 11};
+constexpr CEffectBaseDlg::ControlPlaces kPlaces{
+    {126, 294}, {189, 294}, {339, 2}, {187, 207, 187 + 42, 207 + 20}, {91, 234, 91 + 180, 234 + 11}};
 
 }  // namespace
 
@@ -66,9 +63,7 @@ void CPhotoEffectDlg::DoDataExchange() {
 }
 
 void CPhotoEffectDlg::LocateCtrl() {
-    PlaceButtons(kApplyPos, kCancelPos, kClosePos);
-    if (m_numberBox.Widget()) m_numberBox.MoveWindow(kNumberBoxRect);
-    if (m_slider.Widget()) m_slider.MoveWindow(kSliderRect);
+    PlaceControls(kPlaces, m_numberBox, m_slider);
     ShowLabel(RowFor(m_nEffectType).label);
 }
 

@@ -26,9 +26,10 @@ imaging::LBitmap DemoPicture(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const double hill = height * (0.62 + 0.08 * std::sin(x * 0.015));
             const double sun = std::hypot(x - width * 0.72, y - height * 0.28);
-            int b = 230 - y / 4, g = 160 + y / 6, r = 90 + y / 5;
+            const int t = y * 100 / height;  // 0 at the top, 100 at the bottom
+            int b = 240 - t, g = 170 + t / 2, r = 90 + t;
             if (sun < height * 0.12) b = 60, g = 210, r = 250;
-            if (y > hill) b = 40 + (x % 37), g = 120 + (y % 50), r = 50;
+            if (y > hill) b = 40 + (x % 37), g = 110 + (y % 60), r = 50 + t / 2;
             row[x * 3] = static_cast<std::uint8_t>(b);
             row[x * 3 + 1] = static_cast<std::uint8_t>(g);
             row[x * 3 + 2] = static_cast<std::uint8_t>(r);
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
         const char* typed;
         const char* file;
     } shots[] = {
-        {std::make_unique<CPhotoEffectDlg>(), 256, IDC_EDIT_VALUE1, "12", "picfx-effect.png"},
+        {std::make_unique<CPhotoEffectDlg>(), 256, IDC_EDIT_VALUE1, "48", "picfx-effect.png"},
         {std::make_unique<CPhotoEffect2Dlg>(), 1, IDC_EDIT_VALUE, "", "picfx-effect2.png"},
         {std::make_unique<CPhotoEffect3Dlg>(), 1, IDC_EDIT_VALUE, "150", "picfx-effect3.png"},
     };

@@ -16,7 +16,7 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT INT TERM
 mkdir -m 700 "$scratch/config" "$scratch/runtime"
-XDG_CONFIG_HOME=$scratch/config "$build/Bin/kivo-setroot" "$build"
+XDG_CONFIG_HOME=$scratch/config "$build/tools/kivo-setroot" "$build" > /dev/null
 XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 640x480x24" "$program" "$here/docs/screenshots"
 echo "wrote $here/docs/screenshots/picfx-effect*.png"
