@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QValidator>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -73,6 +75,15 @@ QWidget* MakeButton(QWidget* parent, DWORD style, const QString& text) {
     return button;
 }
 
+QWidget* MakeComboBox(QWidget* parent, DWORD style, const QString&) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable((style & 0x3) == CBS_DROPDOWN);
+    combo->setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes a row
+    // activated: only a choice of the user's, as CBN_SELCHANGE.
+    QObject::connect(combo, &QComboBox::activated, combo, [combo] { NotifyCommand(combo, CBN_SELCHANGE); });
+    return combo;
+}
+
 QWidget* MakeProgress(QWidget* parent, DWORD, const QString&) {
     auto* bar = new QProgressBar(parent);
     bar->setRange(0, 100);  // the window system's default range
@@ -85,6 +96,7 @@ std::map<std::string, ControlFactory, std::less<>>& Factories() {
     static std::map<std::string, ControlFactory, std::less<>> factories = {
         {"STATIC", MakeStatic},     {"SCROLLBAR", MakeScrollBar},         {"EDIT", MakeEdit},
         {"BUTTON", MakeButton},     {"msctls_progress32", MakeProgress},  {"SysTreeView32", MakeTreeView},
+        {"COMBOBOX", MakeComboBox},
     };
     return factories;
 }
@@ -123,6 +135,25 @@ bool ControlDefault(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam,
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (message == BM_GETCHECK) { result = button->isChecked() ? 1 : 0; return true; }
         if (message == BM_SETCHECK) { button->setChecked(wParam != 0); result = 0; return true; }
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        switch (message) {
+        case CB_ADDSTRING:
+            combo->addItem(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+            result = combo->count() - 1;
+            return true;
+        case CB_GETCOUNT: result = combo->count(); return true;
+        case CB_GETCURSEL: result = combo->currentIndex() < 0 ? CB_ERR : combo->currentIndex(); return true;
+        case CB_RESETCONTENT: combo->clear(); result = 0; return true;
+        case CB_SETCURSEL: {
+            const int row = static_cast<int>(static_cast<std::intptr_t>(wParam));
+            const bool inside = row >= 0 && row < combo->count();
+            combo->setCurrentIndex(inside ? row : -1);
+            result = inside ? row : CB_ERR;
+            return true;
+        }
+        default: break;
+        }
     }
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (message == EM_SETREADONLY) { edit->setReadOnly(wParam != 0); result = 1; return true; }

@@ -1,6 +1,6 @@
 #pragma once
 // The standard controls that dialog templates name by class ("STATIC",
-// "SCROLLBAR", "EDIT", "BUTTON", "msctls_progress32"), their styles, and the
+// "SCROLLBAR", "EDIT", "BUTTON", "COMBOBOX", "msctls_progress32"), their styles, and the
 // default handling of the messages they understand. More classes can be
 // registered by the layers above (lists, trees).
 #include <functional>
@@ -47,10 +47,15 @@ inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
+// Combo box styles.
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;      // a list under a box the user can type into
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;  // a list under a box that only shows the choice
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
 
 // Notification codes carried in the high word of WM_COMMAND's wParam.
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int EN_CHANGE = 0x0300;
+inline constexpr int CBN_SELCHANGE = 1;  // the user picked another row
 
 // Progress bar messages.
 inline constexpr UINT PBM_SETRANGE = 0x0401;
@@ -63,6 +68,14 @@ inline constexpr UINT EM_LIMITTEXT = 0x00C5;
 // Button messages.
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
+// Combo box messages. CB_ADDSTRING's lParam is a const char* (UTF-8); a
+// CB_SETCURSEL outside the rows clears the choice, and sends no CBN_SELCHANGE.
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr LRESULT CB_ERR = -1;
 
 // Makes the control's widget under parent; nullptr for an unknown class.
 using ControlFactory = std::function<QWidget*(QWidget* parent, DWORD style, const QString& text)>;
