@@ -177,6 +177,28 @@ TEST_F(ConversionTest, BadInputsFailAndLeaveNothing) {
     }
 }
 
+TEST_F(ConversionTest, PicturesThatDoNotMatchTheDeclaredSizeFail) {
+    AviRecipe lying{64, 48, 25, 1, 10, 0, 0, true};
+    const struct {
+        const char* name;
+        int width;
+        int height;
+    } cases[] = {
+        {"1 x 1 declared", 1, 1},
+        {"smaller declared", 32, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lying.declaredWidth = c.width;
+        lying.declaredHeight = c.height;
+        ASSERT_TRUE(MakeAvi(Path("lying.avi"), lying));
+        std::string output = "unchanged";
+        EXPECT_EQ(AviToMpeg().Convert(Path("lying.avi"), &output, cancel), EncodeResult::UnreadableStream);
+        EXPECT_EQ(output, "unchanged");
+        EXPECT_EQ(Leftovers("lying.avi"), std::vector<std::string>{});
+    }
+}
+
 TEST_F(ConversionTest, CancelStopsAndKeepsTheOlderResult) {
     ASSERT_TRUE(MakeAvi(Path("in.avi"), AviRecipe{}));
     env.WriteFile(Path("in.mpg"), "older result");
