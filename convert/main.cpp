@@ -16,10 +16,12 @@
 #include "ConvertResources.h"
 #include "platform/resources/ResourceModule.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/RuntimeFolderCheck.h"
 #include "toolkit/SingleInstance.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (!RequirePrivateRuntimeFolder(kConvertCaption)) return 1;
     if (ActivateRunningInstance(kConvertCaption)) return 0;
 
     const std::string file = std::string("/") + kConvertSkinFile;

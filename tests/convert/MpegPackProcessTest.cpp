@@ -161,6 +161,43 @@ TEST_F(MpegPackProcess, FailuresAreReportedAsFailuresWithTheirReason) {
     if (fs::exists(root + "/ro")) fs::permissions(root + "/ro", fs::perms::owner_all);
 }
 
+// Without a private runtime folder the program says why and ends instead of
+// running without messages and without its single-copy rule.
+TEST_F(MpegPackProcess, AnUnsafeRuntimeFolderIsReportedAndTheProgramEnds) {
+    const std::string runtime = root + "/runtime";
+    fs::create_directories(runtime + "/elsewhere");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const std::string folder = runtime + "/kivo";
+    const Case cases[] = {
+        {"open to others", [&] { fs::create_directory(folder); fs::permissions(folder, fs::perms::all); },
+         "open to other users"},
+        {"a link", [&] { fs::create_directory_symlink(runtime + "/elsewhere", folder); }, "not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        c.make();
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& pack = *processes.back();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+        pack.setProcessEnvironment(environment);
+        pack.start(MPEGPACK_PATH, {});
+        QByteArray log;
+        EXPECT_TRUE(WaitUntil([&] {
+            log += pack.readAllStandardError();
+            return log.contains(c.reason) && log.contains("the program ends");
+        })) << log.toStdString();
+        pack.kill();  // the box waits for a user
+        pack.waitForFinished(kWaitMs);
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(MpegPackProcess, ASecondStartLeavesTheFirstAndConvertsNothing) {
     const std::string avi = root + "/rec.avi";
     ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviRecipe{}));
