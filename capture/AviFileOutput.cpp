@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,6 +19,11 @@ namespace capture {
 namespace {
 
 constexpr int kBufferSize = 64 * 1024;
+constexpr std::int64_t kFirstPartLimit = 1000LL * 1000 * 1000;  // the muxer starts a new part at 1 GB
+
+std::uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 
 }  // namespace
 
@@ -30,7 +36,7 @@ AviFileOutput::~AviFileOutput() {
 }
 
 bool AviFileOutput::Open(const std::string& path, std::string& error) {
-    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (m_fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;
@@ -65,6 +71,50 @@ bool AviFileOutput::Claim(std::int64_t bytes, std::int64_t reserve) {
         if (errno == EOPNOTSUPP || errno == ENOSYS) return true;
     }
     return false;
+}
+
+bool AviFileOutput::FindHeaderFields() {
+    avio_flush(m_io);
+    std::vector<unsigned char> header(static_cast<std::size_t>(std::min<std::int64_t>(avio_tell(m_io), 1 << 20)));
+    if (header.size() < 12 || ::pread(m_fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+        return false;
+    // Walk the chunks, going into the header lists, up to the movi list.
+    std::size_t at = 12;
+    while (at + 8 <= header.size()) {
+        const std::string id(reinterpret_cast<const char*>(&header[at]), 4);
+        const std::uint32_t size = Le32(&header[at + 4]);
+        if (id == "LIST" && at + 12 <= header.size()) {
+            const std::string type(reinterpret_cast<const char*>(&header[at + 8]), 4);
+            if (type == "movi") {
+                m_moviSize = static_cast<std::int64_t>(at) + 4;
+                break;
+            }
+            at += 12;  // into the list
+            continue;
+        }
+        if (id == "avih") m_totalFrames = static_cast<std::int64_t>(at) + 8 + 16;
+        if (id == "strh") m_lengths.push_back(static_cast<std::int64_t>(at) + 8 + 32);
+        if (id == "dmlh") m_odmlFrames = static_cast<std::int64_t>(at) + 8;
+        at += 8 + size + (size & 1);
+    }
+    return m_moviSize != 0 && m_totalFrames != 0;
+}
+
+void AviFileOutput::Checkpoint(const std::vector<std::uint32_t>& streamLengths, std::uint32_t videoFrames) {
+    if (m_moviSize == 0 || m_writeError) return;
+    avio_flush(m_io);
+    const std::int64_t end = avio_tell(m_io);
+    if (m_io->error < 0 || end > kFirstPartLimit) return;
+    const auto put = [this](std::int64_t at, std::uint32_t value) {
+        const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        if (at > 0) static_cast<void>(::pwrite(m_fd, bytes, 4, at));
+    };
+    put(4, static_cast<std::uint32_t>(end - 8));                  // RIFF size
+    put(m_moviSize, static_cast<std::uint32_t>(end - m_moviSize - 4));
+    put(m_totalFrames, videoFrames);
+    put(m_odmlFrames, videoFrames);
+    for (std::size_t i = 0; i < m_lengths.size() && i < streamLengths.size(); ++i) put(m_lengths[i], streamLengths[i]);
 }
 
 bool AviFileOutput::Close() {

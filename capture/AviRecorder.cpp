@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -27,6 +28,8 @@ constexpr double kMaxRepeatSeconds = 10;
 constexpr std::int64_t kIndexReserveBase = 256 * 1024;
 constexpr std::int64_t kIndexBytesPerPacket = 32;
 constexpr std::int64_t kChunkOverhead = 16;  // chunk header and padding
+// A crash loses at most what came after the last checkpoint.
+constexpr double kCheckpointSeconds = 0.5;
 
 struct FormatCloser {
     // The I/O context belongs to the AviFileOutput.
@@ -72,6 +75,8 @@ struct AviRecorder::Codecs {
     std::int64_t lastPts = -1;
     std::int64_t soundPts = 0;
     std::int64_t packets = 0;  // written, for the index reserve
+    std::int64_t videoPackets = 0;
+    std::int64_t checkpointAt = 0;  // video packets at the last checkpoint
     bool failed = false;
     std::string stopReason;
 
@@ -104,7 +109,19 @@ struct AviRecorder::Codecs {
             return false;
         }
         ++packets;
+        if (stream == videoStream && ++videoPackets - checkpointAt >= static_cast<std::int64_t>(fps * kCheckpointSeconds))
+            Checkpoint();
         return true;
+    }
+
+    // Everything queued in the muxer goes out, then the headers get the
+    // counts so far: the file reads with its length if the program dies now.
+    void Checkpoint() {
+        checkpointAt = videoPackets;
+        if (av_interleaved_write_frame(format.get(), nullptr) < 0) return;
+        std::vector<std::uint32_t> lengths{static_cast<std::uint32_t>(videoPackets)};
+        if (sound) lengths.push_back(static_cast<std::uint32_t>(soundPts));
+        file.Checkpoint(lengths, static_cast<std::uint32_t>(videoPackets));
     }
 
     // Frames the camera missed repeat the last picture: every MJPEG packet
@@ -235,6 +252,7 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
     c->format->flags |= AVFMT_FLAG_CUSTOM_IO;
     if ((result = avformat_write_header(c->format.get(), nullptr)) < 0)
         return m_error = Describe("AVI header", result), false;
+    if (!c->file.FindHeaderFields()) std::fprintf(stderr, "capture: %s: no header fields for checkpoints\n", path.c_str());
 
     {
         std::lock_guard lock(m_mutex);

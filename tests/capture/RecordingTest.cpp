@@ -152,6 +152,25 @@ TEST_F(RecordingFailureTest, ACameraLostWhileRecordingLeavesAFinishedFile) {
     cap->ClearGraphs();
 }
 
+// What a crash leaves is the file as it is on disk at that moment: a copy
+// taken while recording must read with its length, short of at most the
+// last half second.
+TEST_F(RecordingFailureTest, AnUnfinishedRecordingReadsWithItsLength) {
+    StartTestCamera();
+    const std::string path = env.Root() + "/running.avi";
+    cap->ClearGraphs();
+    ASSERT_EQ(cap->InitCaptureGraph(path, TestCameraIndex()), 0);
+    QTest::qWait(2000);  // the recording's length before the "crash"
+    const std::string copy = env.Root() + "/crashed.avi";
+    std::filesystem::copy_file(path, copy);
+    cap->ClearGraphs();
+    const FileInfo info = ReadBack(copy);
+    ASSERT_TRUE(info.opened);
+    EXPECT_GT(info.declaredFrames, 0);
+    EXPECT_LE(info.declaredFrames, info.videoFrames);
+    EXPECT_LE(info.videoFrames - info.declaredFrames, static_cast<long>(kRate / 2) + 1);
+}
+
 // Records into `folder` until it is full: the recording must stop by itself,
 // say so, and leave a file whose header and index hold every frame written.
 class FullDiskTest : public CaptureFixture {
