@@ -3,11 +3,9 @@
 // lost while recording.
 #include <QTest>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@ extern "C" {
 }
 
 #include "CaptureFixture.h"
+#include "FileSizeLimit.h"
 #include "capture/PreviewWidget.h"
 #include "capture/TestFrameFeed.h"
 
@@ -192,33 +191,8 @@ protected:
     static constexpr std::uintmax_t kRoom = 1024 * 1024;
 };
 
-// The process's file size limit, lowered for one test; writes past it fail
-// instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &m_oldAction);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        sigaction(SIGXFSZ, &m_oldAction, nullptr);
-    }
-    bool Set() const { return m_set; }
-
-private:
-    struct sigaction m_oldAction {};
-    rlimit m_old{};
-    bool m_set = false;
-};
-
 TEST_F(FullDiskTest, AFileSizeLimitStopsTheRecordingWithAFinishedFile) {
-    FileSizeLimit limit(kRoom);
+    kivo::test::FileSizeLimit limit(kRoom);
     ASSERT_TRUE(limit.Set());
     RecordUntilFull(env.Root(), kRoom);
 }

@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <sys/resource.h>
-
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -17,6 +14,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/shell/RecordingShell.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/WaitUntil.h"
 #include "ViewerInstall.h"
@@ -411,21 +409,13 @@ TEST_F(ViewerDlgTest, CameraLostWhileRecordingReturnsToTheStateAfterRecordingOff
 
 TEST_F(ViewerDlgTest, AFullDiskStopsTheRecordingAndSaysSo) {
     Start();
-    // A file size limit stands in for a full disk.
-    struct sigaction ignore {}, oldAction {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &oldAction);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 1024 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    kivo::test::FileSizeLimit limit(1024 * 1024);
+    ASSERT_TRUE(limit.Set());
     m_dialogs->QueueMessageBoxAnswer(IDOK);
     Click(IDC_RECORD);
     const bool recorded = m_viewer->Mode() == MODE_RECORDING;
     const bool stopped = WaitUntil([&] { return m_viewer->Mode() == MODE_PREVIEW; }, 60000);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &oldAction, nullptr);
+    limit.Lift();
     ASSERT_TRUE(recorded);
     ASSERT_TRUE(stopped);
     ExpectStateAfterRecordingOff(*m_viewer, [&](int id) { return Enabled(id); });
@@ -433,7 +423,7 @@ TEST_F(ViewerDlgTest, AFullDiskStopsTheRecordingAndSaysSo) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, "디스크 공간이 부족하여 녹화를 멈췄습니다. 멈추기 전까지 녹화한 부분은 저장되었습니다.");
     EXPECT_EQ(calls[0].caption, kViewerCaption);
-    EXPECT_LE(fs::file_size(m_root + "/Movie/Capture9105.avi"), small.rlim_cur);
+    EXPECT_LE(fs::file_size(m_root + "/Movie/Capture9105.avi"), 1024u * 1024);
 }
 
 }  // namespace
