@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "capture/AviFileOutput.h"
 #include "capture/SoundSource.h"
 
 namespace capture {
@@ -20,13 +22,18 @@ constexpr std::size_t kMaxQueuedFrames = 60;
 constexpr std::size_t kMaxQueuedSoundBlocks = 500;
 constexpr int kQuality = 3;  // MJPEG quantiser: 2 best .. 31 worst
 constexpr double kMaxRepeatSeconds = 10;
+// Room kept for what the end of the file still needs: the index (16 bytes a
+// packet in the first part, 8 in each OpenDML part's own) and the headers'
+// last values, with a margin.
+constexpr std::int64_t kIndexReserveBase = 256 * 1024;
+constexpr std::int64_t kIndexBytesPerPacket = 32;
+constexpr std::int64_t kChunkOverhead = 16;  // chunk header and padding
+// A crash loses at most what came after the last checkpoint.
+constexpr double kCheckpointSeconds = 0.5;
 
 struct FormatCloser {
-    void operator()(AVFormatContext* context) const {
-        if (!context) return;
-        if (context->pb) avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
+    // The I/O context belongs to the AviFileOutput.
+    void operator()(AVFormatContext* context) const { avformat_free_context(context); }
 };
 struct CodecCloser {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -50,6 +57,7 @@ std::string Describe(const char* what, int code) {
 }  // namespace
 
 struct AviRecorder::Codecs {
+    AviFileOutput file;  // outlives the muxer that writes through it
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> video;
     std::unique_ptr<AVCodecContext, CodecCloser> sound;
@@ -66,7 +74,11 @@ struct AviRecorder::Codecs {
     std::int64_t firstUs = -1;
     std::int64_t lastPts = -1;
     std::int64_t soundPts = 0;
+    std::int64_t packets = 0;  // written, for the index reserve
+    std::int64_t videoPackets = 0;
+    std::int64_t checkpointAt = 0;  // video packets at the last checkpoint
     bool failed = false;
+    std::string stopReason;
 
     // Sends one frame (or null to flush) and writes every packet it gives back.
     bool Encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
@@ -83,10 +95,33 @@ struct AviRecorder::Codecs {
         }
     }
 
+    // A packet goes out only when there is room for it and for the index
+    // behind it; otherwise the recording ends before it.
     bool Write(AVCodecContext* codec, AVStream* stream, AVPacket* out) {
+        if (!file.Claim(out->size + kChunkOverhead, kIndexReserveBase + kIndexBytesPerPacket * (packets + 1))) {
+            stopReason = "the disk is full";
+            return false;
+        }
         av_packet_rescale_ts(out, codec->time_base, stream->time_base);
         out->stream_index = stream->index;
-        return av_interleaved_write_frame(format.get(), out) >= 0;
+        if (av_interleaved_write_frame(format.get(), out) < 0 || file.WriteFailed()) {
+            stopReason = "writing the file failed";
+            return false;
+        }
+        ++packets;
+        if (stream == videoStream && ++videoPackets - checkpointAt >= static_cast<std::int64_t>(fps * kCheckpointSeconds))
+            Checkpoint();
+        return true;
+    }
+
+    // Everything queued in the muxer goes out, then the headers get the
+    // counts so far: the file reads with its length if the program dies now.
+    void Checkpoint() {
+        checkpointAt = videoPackets;
+        if (av_interleaved_write_frame(format.get(), nullptr) < 0) return;
+        std::vector<std::uint32_t> lengths{static_cast<std::uint32_t>(videoPackets)};
+        if (sound) lengths.push_back(static_cast<std::uint32_t>(soundPts));
+        file.Checkpoint(lengths, static_cast<std::uint32_t>(videoPackets));
     }
 
     // Frames the camera missed repeat the last picture: every MJPEG packet
@@ -212,15 +247,18 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
     const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(c->scale.get(), bt601, 1, bt601, 1, 0, 1 << 16, 1 << 16);
 
-    if ((result = avio_open(&c->format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
-        return m_error = Describe(path.c_str(), result), false;
+    if (!c->file.Open(path, m_error)) return false;
+    c->format->pb = c->file.Context();
+    c->format->flags |= AVFMT_FLAG_CUSTOM_IO;
     if ((result = avformat_write_header(c->format.get(), nullptr)) < 0)
         return m_error = Describe("AVI header", result), false;
+    if (!c->file.FindHeaderFields()) std::fprintf(stderr, "capture: %s: no header fields for checkpoints\n", path.c_str());
 
     {
         std::lock_guard lock(m_mutex);
         m_codecs = std::move(c);
         m_stop = false;
+        m_stopped = false;
         m_framesWritten = 0;
     }
     m_thread = std::thread([this] { Run(); });
@@ -230,7 +268,7 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
 void AviRecorder::PushVideo(FramePtr frame) {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_codecs || m_stop || m_video.size() >= kMaxQueuedFrames) return;
+        if (!m_codecs || m_stop || m_stopped || m_video.size() >= kMaxQueuedFrames) return;
         if (!frame || frame->width != m_codecs->width || frame->height != m_codecs->height) return;
         m_video.push_back(std::move(frame));
     }
@@ -240,7 +278,7 @@ void AviRecorder::PushVideo(FramePtr frame) {
 void AviRecorder::PushSound(std::vector<std::int16_t> samples) {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_codecs || !m_codecs->sound || m_stop || m_sound.size() >= kMaxQueuedSoundBlocks) return;
+        if (!m_codecs || !m_codecs->sound || m_stop || m_stopped || m_sound.size() >= kMaxQueuedSoundBlocks) return;
         m_sound.push_back(std::move(samples));
     }
     m_wake.notify_one();
@@ -263,18 +301,30 @@ void AviRecorder::Run() {
         }
         lock.unlock();
         Codecs& c = *m_codecs;
+        const bool wasFailed = c.failed;
         if (!c.failed && frame) c.failed = !c.WriteVideo(*frame);
         if (!c.failed && !block.empty()) c.failed = !c.WriteSound(block);
         lock.lock();
         if (frame && !c.failed) ++m_framesWritten;
+        if (c.failed && !wasFailed) {
+            // Nothing more is taken; the owner finishes the file.
+            m_video.clear();
+            m_sound.clear();
+            m_stopped = true;
+            if (m_onStopped) {
+                lock.unlock();
+                m_onStopped();
+                lock.lock();
+            }
+        }
     }
 }
 
-void AviRecorder::Finish() {
+bool AviRecorder::Finish() {
     std::unique_ptr<Codecs> codecs;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_codecs) return;
+        if (!m_codecs) return m_error.empty();
         m_stop = true;
     }
     m_wake.notify_one();
@@ -289,10 +339,14 @@ void AviRecorder::Finish() {
     }
     Codecs& c = *codecs;
     if (!c.failed) {
-        c.Encode(c.video.get(), c.videoStream, nullptr);
-        if (c.sound) c.Encode(c.sound.get(), c.soundStream, nullptr);
+        c.failed = !c.Encode(c.video.get(), c.videoStream, nullptr);
+        if (!c.failed && c.sound) c.failed = !c.Encode(c.sound.get(), c.soundStream, nullptr);
     }
-    av_write_trailer(c.format.get());
+    // The index and the headers' sizes fit in the room kept for them.
+    const bool closed = av_write_trailer(c.format.get()) >= 0 && c.file.Close();
+    if (!c.stopReason.empty()) m_error = c.stopReason;
+    if (!closed && m_error.empty()) m_error = "closing the file failed";
+    return closed && c.stopReason.empty();
 }
 
 std::int64_t AviRecorder::FramesWritten() const {

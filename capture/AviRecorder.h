@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,11 @@ public:
     // nothing left open, when the file or the encoders cannot be made.
     // User-interface thread.
     bool Open(const std::string& path, int width, int height, double fps, bool sound);
+    // Called once, on the writing thread, when the recording stops by itself:
+    // the disk (or the file size limit) has no room for the next packet, or
+    // a write failed. What was written stays a complete file once Finish has
+    // run. Set before Open.
+    void OnStopped(std::function<void()> handler) { m_onStopped = std::move(handler); }
     // Queue a frame / a block of samples; any thread. Frames of another size
     // are ignored. A frame's time decides its frame number; frames missing
     // in between (the camera was late, or the writer fell behind and dropped
@@ -35,9 +41,11 @@ public:
     void PushVideo(FramePtr frame);
     void PushSound(std::vector<std::int16_t> samples);
     // Writes what is queued, flushes the encoders, writes the index and
-    // closes the file. Safe to call twice. User-interface thread.
-    void Finish();
+    // closes the file. Safe to call twice. User-interface thread. False when
+    // the file could not be completed.
+    bool Finish();
 
+    // Why Open failed or the recording stopped by itself; read after Finish.
     const std::string& Error() const { return m_error; }
     // Frames encoded so far (repeats not counted).
     std::int64_t FramesWritten() const;
@@ -54,6 +62,8 @@ private:
     std::deque<FramePtr> m_video;
     std::deque<std::vector<std::int16_t>> m_sound;
     bool m_stop = false;
+    bool m_stopped = false;  // stopped by itself: nothing more is queued
+    std::function<void()> m_onStopped;
     std::int64_t m_framesWritten = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "capture/CCapStuffp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -60,6 +61,7 @@ struct CCapStuffp::Impl {
     std::vector<std::string> pages;  // settings pages of the source, in order
     QPointer<PreviewWidget> preview;
     int generation = 0;  // counts capture threads, so a late "lost" of an old one is ignored
+    int recordings = 0;  // counts recordings, so a late "stopped" of an old one is ignored
 
     // Capture thread and user-interface thread.
     std::mutex mutex;
@@ -126,7 +128,7 @@ struct CCapStuffp::Impl {
     // The camera went away: stop the picture, finish a recording, keep the viewer running.
     void OnLost(int which) {
         if (which != generation) return;
-        StopRecording();
+        if (StopRecording()) PostRecordingStopped(CCapStuffp::kStoppedCameraLost);
         thread.reset();
         source.reset();
         self.m_nPreviewing = 0;
@@ -139,15 +141,29 @@ struct CCapStuffp::Impl {
         newest.reset();
     }
 
-    void StopRecording() {
+    // Finishes a running recording; false when none ran.
+    bool StopRecording() {
         soundThread.reset();
         std::shared_ptr<AviRecorder> finishing;
         {
             std::lock_guard lock(mutex);
             finishing = std::move(recorder);
         }
-        if (finishing) finishing->Finish();
+        if (finishing && !finishing->Finish())
+            std::fprintf(stderr, "capture: recording %s: %s\n", self.m_strFileName.c_str(), finishing->Error().c_str());
         sound.reset();
+        return finishing != nullptr;
+    }
+
+    // The recorder stopped by itself (no room, a failed write): the file is
+    // finished here and the viewer told, unless the recording has ended since.
+    void OnRecorderStopped(int which) {
+        if (which != recordings) return;
+        if (StopRecording()) PostRecordingStopped(CCapStuffp::kStoppedDiskFull);
+    }
+
+    void PostRecordingStopped(platform::WPARAM reason) {
+        platform::PostMessage(self.m_hNotifyWnd, CCapStuffp::kRecordingStoppedMessage, reason, 0);
     }
 
     void EnsurePreview() {
@@ -292,6 +308,8 @@ long CCapStuffp::InitCaptureGraph(std::string file, int device) {
         if (!sound->Open()) sound.reset();  // record the picture without sound rather than nothing
     }
     auto recorder = std::make_shared<AviRecorder>();
+    const int mine = ++d.recordings;
+    recorder->OnStopped([&d, mine] { d.RunOnUiThread([&d, mine] { d.OnRecorderStopped(mine); }); });
     if (!recorder->Open(file, m_nFrameWidth, m_nFrameHeight, d.source->FrameRate(), sound != nullptr)) {
         ClearGraphs();
         return 3;

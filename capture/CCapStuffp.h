@@ -25,6 +25,11 @@ class CCapStuffp {
 public:
     // Posted to the notify window after each grab (wParam 0, lParam 0).
     static constexpr platform::UINT kFrameReadyMessage = 0x0400 + 1020;  // 2044
+    // Posted to the notify window when a recording stopped by itself
+    // (wParam: one of the reasons below); the file is already complete.
+    static constexpr platform::UINT kRecordingStoppedMessage = 0x0400 + 1021;  // 2045
+    static constexpr platform::WPARAM kStoppedDiskFull = 1;    // no room, or a write failed
+    static constexpr platform::WPARAM kStoppedCameraLost = 2;  // the camera went away
     // Largest frame CopyBuffer hands out: 640 × 480 pixels of 3 bytes.
     static constexpr int kMaxFrameBytes = 640 * 480 * 3;
 

@@ -2,10 +2,14 @@
 
 #include <QMetaObject>
 
+#include <cstdio>
+
+#include "ConvertFailureText.h"
 #include "ConvertResources.h"
 #include "ConvertTemplates.h"
 #include "platform/core/Controls.h"
 #include "platform/dialogs/Dialogs.h"
+#include "encoder/EncodeResult.h"
 #include "resources/skins/MpegPackIds.h"
 #include "toolkit/InstallFolders.h"
 
@@ -120,18 +124,26 @@ void CConvertDlg::StartConversion() {
         const int code = m_encoder.MakeMpgFromAvi(path.c_str(), name);
         // Back on the user-interface thread; dropped if the window is gone.
         QMetaObject::invokeMethod(
-            this, [this, code, name] { OnConversionDone(code, name); }, Qt::QueuedConnection);
+            this, [this, code, name, path] { OnConversionDone(code, name, path); }, Qt::QueuedConnection);
     });
 }
 
-void CConvertDlg::OnConversionDone(int code, const std::string& name) {
+void CConvertDlg::OnConversionDone(int code, const std::string& name, const std::string& path) {
     if (m_worker.joinable()) m_worker.join();
     if (m_ending) return;
     m_resultName = code == 0 ? name : std::string();
     m_bIdle = 1;
     SetCursor(Cursor::Arrow);
     SendCompletionRecord();
-    MessageBox(GetSafeHwnd(), kDoneText, kConvertCaption, MB_OK | MB_ICONINFORMATION);
+    if (code == 0) {
+        MessageBox(GetSafeHwnd(), kDoneText, kConvertCaption, MB_OK | MB_ICONINFORMATION);
+    } else {
+        // A failure is never reported as a completed compression.
+        m_failed = true;
+        std::fprintf(stderr, "MpegPack: converting %s failed: %s\n", path.c_str(),
+                     std::string(encoder::Describe(static_cast<encoder::EncodeResult>(code))).c_str());
+        MessageBox(GetSafeHwnd(), ConvertFailureText(code), kConvertCaption, MB_OK | MB_ICONERROR);
+    }
     if (!m_ending) EndDialog(IDOK);
 }
 

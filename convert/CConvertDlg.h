@@ -30,6 +30,8 @@ public:
     const std::string& AviPath() const { return m_aviPath; }
     const std::string& ResultName() const { return m_resultName; }
     bool IsIdle() const { return m_bIdle != 0; }
+    // Whether the last conversion failed (the program then ends non-zero).
+    bool ConversionFailed() const { return m_failed; }
 
 protected:
     bool OnInitDialog() override;
@@ -41,7 +43,7 @@ private:
     void OnStaticLButtonUp(int id);
     void ChooseFile();
     void StartConversion();
-    void OnConversionDone(int code, const std::string& name);
+    void OnConversionDone(int code, const std::string& name, const std::string& path);
     void OnEncodeTotal(platform::WPARAM total);
     void OnEncodeProgress(platform::WPARAM current);
     void SendCompletionRecord();
@@ -70,4 +72,5 @@ private:
     std::thread m_worker;
     int m_bIdle = 1;          // 1: no conversion runs; user-interface thread only
     bool m_ending = false;    // the window is ending: a finishing worker reports nothing
+    bool m_failed = false;    // the last conversion failed
 };

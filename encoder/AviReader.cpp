@@ -1,7 +1,10 @@
 #include "AviReader.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 }
 
@@ -35,6 +38,15 @@ CodecPtr OpenDecoder(const AVStream* stream) {
     context->thread_count = 0;  // as many as the codec finds useful
     if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
     return context;
+}
+
+// Uncompressed pictures have no size of their own: the header's size decides
+// how their bytes are read. The limit allows any row padding up to 16 bytes;
+// a larger picture means the header lies about the format. 0: no limit.
+int RawFrameLimit(const AVCodecContext& video) {
+    if (video.codec_id != AV_CODEC_ID_RAWVIDEO || video.pix_fmt == AV_PIX_FMT_NONE) return 0;
+    const int limit = av_image_get_buffer_size(video.pix_fmt, FFALIGN(video.width, 16), video.height, 16);
+    return std::max(limit, 0);
 }
 
 }  // namespace
@@ -75,6 +87,7 @@ EncodeResult AviReader::Open(const std::string& path, std::unique_ptr<AviReader>
     } else if (input->duration > 0 && rate.num > 0) {
         info.totalFrames = static_cast<int>(av_rescale_q(input->duration, AVRational{1, AV_TIME_BASE}, av_inv_q(rate)));
     }
+    self->m_rawFrameLimit = RawFrameLimit(*self->m_video);
     if (rate.num > 0) self->m_frameDuration = std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), video->time_base));
     self->OpenAudio();
     reader = std::move(self);
@@ -132,7 +145,8 @@ EncodeResult AviReader::Run(const OutputFormat& output, FrameQueue<MediaItem>& q
             break;
         }
         if (packet->stream_index == m_videoIndex) {
-            result = Decode(m_video.get(), packet.get(), true);
+            const bool lying = m_rawFrameLimit > 0 && packet->size > m_rawFrameLimit;
+            result = lying ? EncodeResult::UnreadableStream : Decode(m_video.get(), packet.get(), true);
         } else if (m_audio && packet->stream_index == m_audioIndex) {
             result = Decode(m_audio.get(), packet.get(), false);
         }

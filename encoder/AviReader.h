@@ -81,6 +81,7 @@ private:
     std::int64_t m_firstPts = AV_NOPTS_VALUE;
     std::int64_t m_lastPts = AV_NOPTS_VALUE;
     std::int64_t m_frameDuration = 1;  // one source frame in the stream's time base
+    int m_rawFrameLimit = 0;           // uncompressed pictures: the most bytes the declared size fills
     std::int64_t m_samplesOut = 0;
     int m_decodedFrames = 0;
 };

@@ -16,6 +16,7 @@
 #include "share/ShareWindow.h"
 #include "toolkit/KivoLook.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/RuntimeFolderCheck.h"
 #include "toolkit/SingleInstance.h"
 
 namespace {
@@ -31,6 +32,7 @@ platform::HWND EditorFromArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ApplyKivoLook(app);
+    if (!RequirePrivateRuntimeFolder(share::kShareCaption)) return 1;
     if (ActivateRunningInstance(share::kShareCaption)) return 0;
     const std::string config = GetConfigFolder();
     share::ShareWindow window(EditorFromArguments(argc, argv), share::ShareSettings::Read(config + "/Config.ini"),

@@ -31,19 +31,32 @@ struct NullClientHost : share::ClientHost {
     std::string LocalAddress() const override { return "10.0.0.8"; }
 };
 
-// One scratch folder for the run, with a small pictures folder to serve.
-const std::string& Scratch() {
-    static const std::string folder = [] {
+// One scratch folder for the run, with a small pictures folder to serve;
+// removed when the fuzzer ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         std::string pattern = std::filesystem::temp_directory_path().string() + "/kivo-fuzz-share-XXXXXX";
-        const char* made = ::mkdtemp(pattern.data());
-        const std::string root = made ? made : "/tmp";
-        std::filesystem::create_directories(root + "/server");
-        std::filesystem::create_directories(root + "/client");
-        std::ofstream(root + "/server/a.jpg") << std::string(9000, 'a');
-        std::ofstream(root + "/server/b.jpg") << "b";
-        return root;
-    }();
-    return folder;
+        if (!::mkdtemp(pattern.data())) std::abort();  // nowhere safe to write
+        m_root = pattern;
+        std::filesystem::create_directories(m_root + "/server");
+        std::filesystem::create_directories(m_root + "/client");
+        std::ofstream(m_root + "/server/a.jpg") << std::string(9000, 'a');
+        std::ofstream(m_root + "/server/b.jpg") << "b";
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    const std::string& Root() const { return m_root; }
+
+private:
+    std::string m_root;
+};
+
+const std::string& Scratch() {
+    static const ScratchFolder folder;
+    return folder.Root();
 }
 
 }  // namespace

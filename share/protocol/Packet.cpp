@@ -77,7 +77,12 @@ std::string_view PacketPayload(PacketView packet) {
 
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Control characters (line breaks, terminal escapes) never make a file name.
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
 }
 
 }  // namespace share

@@ -69,7 +69,8 @@ std::uint16_t PacketCommand(PacketView packet);
 std::string_view PacketPayload(PacketView packet);
 
 // True for a name that stays inside the folder it is joined to: not empty,
-// no '/' or '\\', not "." or "..", no zero byte. Names from the network are
+// no '/' or '\\', not "." or "..", no control character (zero byte, line
+// breaks, escapes, DEL). Names from the network are
 // checked with it before they touch the file system.
 bool IsPlainFileName(std::string_view name);
 

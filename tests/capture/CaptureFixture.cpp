@@ -10,6 +10,7 @@ namespace capture::test {
 
 platform::LRESULT NotifyWindow::WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
     if (message == CCapStuffp::kFrameReadyMessage) ++framesReady;
+    if (message == CCapStuffp::kRecordingStoppedMessage) recordingsStopped.push_back(wParam);
     return Window::WindowProc(message, wParam, lParam);
 }
 

@@ -13,10 +13,12 @@
 
 namespace capture::test {
 
-// Counts the WM_FRAME_READY messages it receives.
+// Counts the WM_FRAME_READY messages it receives and keeps the reasons of
+// recordings that stopped by themselves.
 class NotifyWindow : public platform::Window {
 public:
     int framesReady = 0;
+    std::vector<platform::WPARAM> recordingsStopped;
 
 protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;

@@ -2,7 +2,11 @@
 // with FFmpeg, with and without sound; a file that cannot be made; a camera
 // lost while recording.
 #include <QTest>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +15,7 @@ extern "C" {
 }
 
 #include "CaptureFixture.h"
+#include "FileSizeLimit.h"
 #include "capture/PreviewWidget.h"
 #include "capture/TestFrameFeed.h"
 
@@ -24,6 +29,7 @@ struct FileInfo {
     AVCodecID video = AV_CODEC_ID_NONE;
     int width = 0, height = 0;
     long videoFrames = 0;
+    long declaredFrames = 0;  // the header's count: 0 when the file was never finished
     AVCodecID sound = AV_CODEC_ID_NONE;
     double soundSeconds = 0;
 };
@@ -41,6 +47,7 @@ FileInfo ReadBack(const std::string& path) {
             info.video = p->codec_id;
             info.width = p->width;
             info.height = p->height;
+            info.declaredFrames = static_cast<long>(format->streams[i]->nb_frames);
         } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
             soundIndex = static_cast<int>(i);
             info.sound = p->codec_id;
@@ -138,7 +145,67 @@ TEST_F(RecordingFailureTest, ACameraLostWhileRecordingLeavesAFinishedFile) {
     const FileInfo info = ReadBack(path);
     ASSERT_TRUE(info.opened);
     EXPECT_GE(info.videoFrames, 2);
+    EXPECT_EQ(info.declaredFrames, info.videoFrames);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.recordingsStopped.empty(); }, kWaitMs));
+    EXPECT_EQ(window.recordingsStopped, std::vector<platform::WPARAM>{CCapStuffp::kStoppedCameraLost});
     cap->ClearGraphs();
+}
+
+// What a crash leaves is the file as it is on disk at that moment: a copy
+// taken while recording must read with its length, short of at most the
+// last half second.
+TEST_F(RecordingFailureTest, AnUnfinishedRecordingReadsWithItsLength) {
+    StartTestCamera();
+    const std::string path = env.Root() + "/running.avi";
+    cap->ClearGraphs();
+    ASSERT_EQ(cap->InitCaptureGraph(path, TestCameraIndex()), 0);
+    QTest::qWait(2000);  // the recording's length before the "crash"
+    const std::string copy = env.Root() + "/crashed.avi";
+    std::filesystem::copy_file(path, copy);
+    cap->ClearGraphs();
+    const FileInfo info = ReadBack(copy);
+    ASSERT_TRUE(info.opened);
+    EXPECT_GT(info.declaredFrames, 0);
+    EXPECT_LE(info.declaredFrames, info.videoFrames);
+    EXPECT_LE(info.videoFrames - info.declaredFrames, static_cast<long>(kRate / 2) + 1);
+}
+
+// Records into `folder` until it is full: the recording must stop by itself,
+// say so, and leave a file whose header and index hold every frame written.
+class FullDiskTest : public CaptureFixture {
+protected:
+    void RecordUntilFull(const std::string& folder, std::uintmax_t room) {
+        StartTestCamera();
+        const std::string path = folder + "/full.avi";
+        cap->ClearGraphs();
+        ASSERT_EQ(cap->InitCaptureGraph(path, TestCameraIndex()), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.recordingsStopped.empty(); }, 60000));
+        EXPECT_EQ(window.recordingsStopped, std::vector<platform::WPARAM>{CCapStuffp::kStoppedDiskFull});
+        const FileInfo info = ReadBack(path);
+        ASSERT_TRUE(info.opened);
+        EXPECT_GE(info.videoFrames, 2);
+        EXPECT_EQ(info.declaredFrames, info.videoFrames);
+        EXPECT_LE(std::filesystem::file_size(path), room);
+        cap->ClearGraphs();
+    }
+    static constexpr std::uintmax_t kRoom = 1024 * 1024;
+};
+
+TEST_F(FullDiskTest, AFileSizeLimitStopsTheRecordingWithAFinishedFile) {
+    kivo::test::FileSizeLimit limit(kRoom);
+    ASSERT_TRUE(limit.Set());
+    RecordUntilFull(env.Root(), kRoom);
+}
+
+TEST_F(FullDiskTest, ASmallFileSystemStopsTheRecordingWithAFinishedFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    const std::string folder = env.Root() + "/small";
+    std::filesystem::create_directory(folder);
+    const std::string size = "size=" + std::to_string(kRoom);
+    if (mount("kivo-test", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    RecordUntilFull(folder, kRoom);
+    umount2(folder.c_str(), MNT_DETACH);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "CConvertDlg.h"
+#include "ConvertFailureText.h"
 #include "ConvertResources.h"
+#include "encoder/EncodeResult.h"
 #include "platform/core/Controls.h"
 #include "platform/dialogs/ScopedDialogProvider.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -67,6 +70,37 @@ TEST(ConvertWindowTest, SecondStartWhileConvertingIsRefused) {
     EXPECT_EQ(dialogs->Calls()[0].text, kBusyText);
     EXPECT_EQ(dialogs->Calls()[0].caption, kConvertCaption);
     EXPECT_EQ(dialogs->Calls()[0].type, MB_OK | MB_ICONINFORMATION);
+}
+
+TEST(ConvertWindowTest, AFailedConversionSaysSoAndWhy) {
+    kivo::test::TempEnvironment env;
+    env.WriteFile(env.Root() + "/text.avi", "just some words, not a movie\n");
+    const struct {
+        std::string path;
+        encoder::EncodeResult reason;
+    } cases[] = {
+        {env.Root() + "/missing.avi", encoder::EncodeResult::MissingFile},
+        {env.Root() + "/text.avi", encoder::EncodeResult::NotAMovie},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs* dialogs = scripted.get();
+        dialogs->QueueMessageBoxAnswer(IDOK);
+        ScopedDialogProvider scope(std::move(scripted));
+        CConvertDlg dialog(nullptr);
+        dialog.SetAviPath(c.path);
+        ASSERT_TRUE(dialog.Create());
+        dialog.SendMessage(WM_STATIC_LBUTTONUP, IDC_CONVERT);
+        ASSERT_TRUE(kivo::test::WaitUntil([&] { return !dialogs->Calls().empty(); }, 30000));
+        const DialogCall box = dialogs->Calls()[0];
+        EXPECT_EQ(box.text, ConvertFailureText(static_cast<int>(c.reason)));
+        EXPECT_NE(box.text, kDoneText);
+        EXPECT_EQ(box.caption, kConvertCaption);
+        EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
+        EXPECT_TRUE(dialog.ConversionFailed());
+        EXPECT_TRUE(dialog.ResultName().empty());
+    }
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 #include <QEventLoop>
 #include <QProcess>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "SyntheticAvi.h"
 #include "platform/core/Window.h"
@@ -60,10 +65,12 @@ protected:
             }
         }
     }
-    QProcess& Start(const QStringList& args) {
+    // modifier: runs in the child before the program starts (limits).
+    QProcess& Start(const QStringList& args, std::function<void()> modifier = {}) {
         processes.push_back(std::make_unique<QProcess>());
         QProcess& p = *processes.back();
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.setProcessChannelMode(modifier ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+        if (modifier) p.setChildProcessModifier(modifier);
         p.start(MPEGPACK_PATH, args);
         return p;
     }
@@ -98,6 +105,97 @@ TEST_F(MpegPackProcess, AFailedConversionSendsAnEmptyName) {
     EXPECT_EQ(viewer.records[0].first, 2030u);
     EXPECT_TRUE(viewer.records[0].second.empty());
     static_cast<void>(pack);
+}
+
+// A file size limit stands in for a full disk: writes past it fail.
+void SmallDisk() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small{};
+    getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 16 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+void NoLimit() {}
+
+TEST_F(MpegPackProcess, FailuresAreReportedAsFailuresWithTheirReason) {
+    ASSERT_TRUE(encoder::test::MakeAvi(root + "/rec.avi", encoder::test::AviRecipe{}));
+    suiteEnv->WriteFile(root + "/text.avi", "just some words, not a movie\n");
+    struct Case {
+        std::string avi;
+        void (*limit)();
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {root + "/missing.avi", NoLimit, "the input file does not exist"},
+        {root + "/text.avi", NoLimit, "the input is not an AVI movie with video"},
+        {root + "/rec.avi", SmallDisk, "writing the output file failed"},
+    };
+    if (geteuid() != 0) {  // root writes into read-only folders
+        fs::create_directory(root + "/ro");
+        ASSERT_TRUE(encoder::test::MakeAvi(root + "/ro/in.avi", encoder::test::AviRecipe{}));
+        fs::permissions(root + "/ro", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({root + "/ro/in.avi", NoLimit, "the output file cannot be created beside the input"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.avi);
+        viewer.records.clear();
+        QProcess& pack = Start({QString::fromStdString(c.avi), QString::number(viewer.GetSafeHwnd())}, c.limit);
+        HWND window = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+        platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1029, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !viewer.records.empty(); }));
+        EXPECT_TRUE(viewer.records[0].second.empty());
+        QByteArray log;
+        const std::string expected = "converting " + c.avi + " failed: " + c.reason;
+        EXPECT_TRUE(WaitUntil([&] {
+            log += pack.readAllStandardError();
+            return log.contains(expected.c_str());
+        })) << log.toStdString();
+        EXPECT_FALSE(fs::exists(root + "/rec.mpg"));
+        EXPECT_EQ(pack.state(), QProcess::Running);  // the failure box is up
+        pack.kill();
+        pack.waitForFinished(kWaitMs);
+        ASSERT_TRUE(WaitUntil([&] { return FindWindow(kCaption) == 0; }));
+    }
+    if (fs::exists(root + "/ro")) fs::permissions(root + "/ro", fs::perms::owner_all);
+}
+
+// Without a private runtime folder the program says why and ends instead of
+// running without messages and without its single-copy rule.
+TEST_F(MpegPackProcess, AnUnsafeRuntimeFolderIsReportedAndTheProgramEnds) {
+    const std::string runtime = root + "/runtime";
+    fs::create_directories(runtime + "/elsewhere");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const std::string folder = runtime + "/kivo";
+    const Case cases[] = {
+        {"open to others", [&] { fs::create_directory(folder); fs::permissions(folder, fs::perms::all); },
+         "open to other users"},
+        {"a link", [&] { fs::create_directory_symlink(runtime + "/elsewhere", folder); }, "not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        c.make();
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& pack = *processes.back();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+        pack.setProcessEnvironment(environment);
+        pack.start(MPEGPACK_PATH, {});
+        QByteArray log;
+        EXPECT_TRUE(WaitUntil([&] {
+            log += pack.readAllStandardError();
+            return log.contains(c.reason) && log.contains("the program ends");
+        })) << log.toStdString();
+        pack.kill();  // the box waits for a user
+        pack.waitForFinished(kWaitMs);
+    }
+    fs::remove_all(folder);
 }
 
 TEST_F(MpegPackProcess, ASecondStartLeavesTheFirstAndConvertsNothing) {

@@ -2,15 +2,14 @@
 // converted and decoded back, bad inputs, cancel and a full disk.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "SyntheticAvi.h"
 #include "encoder/AviToMpeg.h"
 #include "encoder/MpegChoices.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace encoder {
@@ -177,6 +176,28 @@ TEST_F(ConversionTest, BadInputsFailAndLeaveNothing) {
     }
 }
 
+TEST_F(ConversionTest, PicturesThatDoNotMatchTheDeclaredSizeFail) {
+    AviRecipe lying{64, 48, 25, 1, 10, 0, 0, true};
+    const struct {
+        const char* name;
+        int width;
+        int height;
+    } cases[] = {
+        {"1 x 1 declared", 1, 1},
+        {"smaller declared", 32, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lying.declaredWidth = c.width;
+        lying.declaredHeight = c.height;
+        ASSERT_TRUE(MakeAvi(Path("lying.avi"), lying));
+        std::string output = "unchanged";
+        EXPECT_EQ(AviToMpeg().Convert(Path("lying.avi"), &output, cancel), EncodeResult::UnreadableStream);
+        EXPECT_EQ(output, "unchanged");
+        EXPECT_EQ(Leftovers("lying.avi"), std::vector<std::string>{});
+    }
+}
+
 TEST_F(ConversionTest, CancelStopsAndKeepsTheOlderResult) {
     ASSERT_TRUE(MakeAvi(Path("in.avi"), AviRecipe{}));
     env.WriteFile(Path("in.mpg"), "older result");
@@ -199,18 +220,10 @@ TEST_F(ConversionTest, OutputThatCannotBePlacedFails) {
 
 TEST_F(ConversionTest, FullDiskFailsWithoutAPartialFile) {
     ASSERT_TRUE(MakeAvi(Path("in.avi"), AviRecipe{}));
-    // A file size limit stands in for a full disk: writes past it fail.
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    kivo::test::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.Set());
     const EncodeResult result = AviToMpeg().Convert(Path("in.avi"), nullptr, cancel);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &old, nullptr);
+    limit.Lift();
     EXPECT_EQ(result, EncodeResult::WriteFailed);
     EXPECT_TRUE(Leftovers("in.avi").empty());
 }

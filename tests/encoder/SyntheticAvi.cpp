@@ -5,6 +5,8 @@ extern "C" {
 }
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "encoder/FfmpegHandles.h"
 
@@ -22,6 +24,25 @@ bool Drain(AVCodecContext* codec, AVFormatContext* out, AVStream* stream, const 
         packet->stream_index = stream->index;
         if (av_interleaved_write_frame(out, packet.get()) < 0) return false;
     }
+}
+
+// Overwrites the picture size in the main header and the video format of a
+// finished AVI, leaving the pictures as they are: a header that lies.
+bool DeclareSize(const std::string& path, int width, int height) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const std::size_t avih = bytes.find("avih");
+    const std::size_t strf = bytes.find("strf", bytes.find("vids"));
+    if (avih == std::string::npos || strf == std::string::npos) return false;
+    const auto put = [&](std::size_t at, int value) {
+        file.seekp(static_cast<std::streamoff>(at));
+        for (int i = 0; i < 4; ++i) file.put(static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF));
+    };
+    put(avih + 8 + 32, width);   // dwWidth, dwHeight
+    put(avih + 8 + 36, height);
+    put(strf + 8 + 4, width);    // biWidth, biHeight
+    put(strf + 8 + 8, height);
+    return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -108,7 +129,9 @@ bool MakeAvi(const std::string& path, const AviRecipe& recipe) {
     }
     if (!Drain(video.get(), out.get(), vs, nullptr)) return false;
     if (audio && !Drain(audio.get(), out.get(), as, nullptr)) return false;
-    return av_write_trailer(out.get()) >= 0;
+    if (av_write_trailer(out.get()) < 0) return false;
+    out.reset();
+    return recipe.declaredWidth <= 0 || DeclareSize(path, recipe.declaredWidth, recipe.declaredHeight);
 }
 
 MovieFacts ReadMovie(const std::string& path) {

@@ -14,6 +14,8 @@ struct AviRecipe {
     int sampleRate = 22050;  // 0: no sound
     int channels = 1;
     bool raw = false;        // uncompressed BGR pictures instead of MJPEG
+    int declaredWidth = 0;   // non-zero: a header that lies about the picture size
+    int declaredHeight = 0;
 };
 
 // Writes an AVI with moving pictures and a 440 Hz tone; false on failure.

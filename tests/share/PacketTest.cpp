@@ -75,7 +75,8 @@ TEST(Packet, PlainFileNames) {
     const std::pair<std::string_view, bool> cases[] = {
         {"a.jpg", true}, {"a..b.jpg", true}, {"사진.jpg", true}, {"", false}, {".", false}, {"..", false},
         {"../x.jpg", false}, {"sub/x.jpg", false}, {"/etc/passwd", false}, {"..\\x", false},
-        {std::string_view("a\0b", 3), false},
+        {std::string_view("a\0b", 3), false}, {"a\nb.jpg", false}, {"\x1b[31mred.jpg", false},
+        {"a\tb.jpg", false}, {"a\x7f.jpg", false}, {"a\x1f.jpg", false}, {"a b~!.jpg", true},
     };
     for (const auto& [name, plain] : cases) EXPECT_EQ(IsPlainFileName(name), plain) << name;
 }

@@ -233,15 +233,21 @@ TEST_F(SessionTest, NamesOutsideThePicturesFolderAreNotServed) {
     }
 }
 
-TEST_F(SessionTest, ServerNamesThatClimbOutAreNotWritten) {
+TEST_F(SessionTest, HostileServerNamesAreNotWritten) {
     Connected();
     link.seenByClient.clear();
     link.server.Receive(nullptr, 0);
-    // A hostile server announces a download named "../evil".
-    const Bytes header = MakeSizedName(PID_FILE_REQUEST, 4, "../evil");
-    ASSERT_TRUE(link.client.Receive(header.data(), header.size()));
-    link.Pump();
+    // A hostile server announces downloads that climb out of the folder or
+    // carry control characters (line breaks, terminal escapes).
+    for (const char* name : {"../evil", "line\nbreak.jpg", "\x1b[2Jclear.jpg", "tab\t.jpg", "del\x7f.jpg"}) {
+        SCOPED_TRACE(name);
+        const Bytes header = MakeSizedName(PID_FILE_REQUEST, 4, name);
+        ASSERT_TRUE(link.client.Receive(header.data(), header.size()));
+        link.Pump();
+    }
     EXPECT_FALSE(fs::exists(ClientPictures() + "/evil"));
+    const fs::path downloads = fs::path(Downloaded("x")).parent_path();
+    EXPECT_TRUE(!fs::exists(downloads) || fs::is_empty(downloads));
 }
 
 TEST_F(SessionTest, SplitReadsAreAssembledAndHandledOnce) {

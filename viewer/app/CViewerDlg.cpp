@@ -193,6 +193,7 @@ LRESULT CViewerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURE_IGNORED: return 0;
     case WM_PREVIEW_CLOSED: OnPreviewClosed(); return 0;
     case WM_FRAME_READY: OnFrameReady(); return 0;
+    case CCapStuffp::kRecordingStoppedMessage: OnRecordingStopped(wParam); return 0;
     // The converter's completion record (2030) and any other record: accepted, nothing done.
     case WM_COPYDATA: return 0;
     case WM_CLOSE: EndDialog(IDOK); return 0;

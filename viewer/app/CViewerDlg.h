@@ -125,6 +125,7 @@ private:
     void OpenHelp();
     // CViewerDlgRecording.cpp
     void ToggleRecording();
+    void OnRecordingStopped(platform::WPARAM reason);
     void ChooseRecordingFile();
     void StartConverter();
     void StartEditor();

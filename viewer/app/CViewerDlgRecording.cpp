@@ -56,6 +56,17 @@ void CViewerDlg::ToggleRecording() {
     capture.m_nRecording = 0;
 }
 
+// The capture component ended a recording by itself and closed its file:
+// the viewer goes back to the live picture as after "recording off", and a
+// full disk is said, since the recording stopped short.
+void CViewerDlg::OnRecordingStopped(WPARAM reason) {
+    if (m_pCapture->m_nRecording == 0) return;
+    ToggleRecording();
+    if (reason == CCapStuffp::kStoppedDiskFull)
+        MessageBox(GetSafeHwnd(), "디스크 공간이 부족하여 녹화를 멈췄습니다. 멈추기 전까지 녹화한 부분은 저장되었습니다.",
+                   kViewerCaption, MB_OK);
+}
+
 void CViewerDlg::ChooseRecordingFile() {
     if (Refuse("녹화 중에는 녹화할 파일을 바꿀 수 없습니다.")) return;
     FileDialogRequest request;

@@ -7,11 +7,14 @@
 #include <QCoreApplication>
 #include <deque>
 #include <filesystem>
+#include <functional>
 
+#include "capture/TestFrameFeed.h"
 #include "platform/dialogs/ScopedDialogProvider.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/shell/RecordingShell.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/WaitUntil.h"
 #include "ViewerInstall.h"
@@ -380,6 +383,47 @@ TEST_F(ViewerDlgTest, UnshapedLooksHaveNoKeyColour) {
             }
         EXPECT_EQ(keyed, 0) << "bitmap " << id;
     }
+}
+
+// A recording that ends without the user (camera unplugged, disk full)
+// leaves the viewer exactly as "recording off" does.
+void ExpectStateAfterRecordingOff(TestViewer& viewer, const std::function<bool(int)>& enabled) {
+    EXPECT_EQ(viewer.Mode(), MODE_PREVIEW);
+    EXPECT_EQ(viewer.Capture().m_nRecording, 0);
+    EXPECT_EQ(viewer.NormalLook(IDC_RECORD), 7028);
+    for (int id : {IDC_RECORD, IDC_MPEG, IDC_SURVEILLANCE, IDC_LIVE, IDC_STILL}) EXPECT_TRUE(enabled(id)) << id;
+    for (int id = 1; id <= 5; ++id)
+        EXPECT_EQ(viewer.ModeMenu().Items()[static_cast<std::size_t>(id - 1)].flags & CSkinPopupMenu::kDisabled, 0)
+            << "item " << id;
+}
+
+TEST_F(ViewerDlgTest, CameraLostWhileRecordingReturnsToTheStateAfterRecordingOff) {
+    Start();
+    Click(IDC_RECORD);
+    ASSERT_EQ(m_viewer->Mode(), MODE_RECORDING);
+    capture::TestFrameFeed::Get().Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return m_viewer->Mode() == MODE_PREVIEW; }));
+    ExpectStateAfterRecordingOff(*m_viewer, [&](int id) { return Enabled(id); });
+    EXPECT_TRUE(m_dialogs->Calls().empty());
+}
+
+TEST_F(ViewerDlgTest, AFullDiskStopsTheRecordingAndSaysSo) {
+    Start();
+    kivo::test::FileSizeLimit limit(1024 * 1024);
+    ASSERT_TRUE(limit.Set());
+    m_dialogs->QueueMessageBoxAnswer(IDOK);
+    Click(IDC_RECORD);
+    const bool recorded = m_viewer->Mode() == MODE_RECORDING;
+    const bool stopped = WaitUntil([&] { return m_viewer->Mode() == MODE_PREVIEW; }, 60000);
+    limit.Lift();
+    ASSERT_TRUE(recorded);
+    ASSERT_TRUE(stopped);
+    ExpectStateAfterRecordingOff(*m_viewer, [&](int id) { return Enabled(id); });
+    const auto calls = m_dialogs->Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "디스크 공간이 부족하여 녹화를 멈췄습니다. 멈추기 전까지 녹화한 부분은 저장되었습니다.");
+    EXPECT_EQ(calls[0].caption, kViewerCaption);
+    EXPECT_LE(fs::file_size(m_root + "/Movie/Capture9105.avi"), 1024u * 1024);
 }
 
 }  // namespace
