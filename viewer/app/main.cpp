@@ -11,10 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "viewer/app/CViewerDlg.h"
 #include "toolkit/KivoLook.h"
+#include "toolkit/RuntimeFolderCheck.h"
+#include "viewer/app/CViewerDlg.h"
 #include "viewer/app/CViewerScreenshot.h"
 #include "viewer/app/ViewerApp.h"
+#include "viewer/app/ViewerIds.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ std::optional<std::optional<std::string>> ParseScreenshot(int argc, char** argv)
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ApplyKivoLook(app);
+    if (!RequirePrivateRuntimeFolder(kViewerCaption)) return 1;
     const auto screenshotFile = ParseScreenshot(argc, argv);
     if (!screenshotFile) return kExitUsage;
 
