@@ -41,7 +41,7 @@ std::optional<std::optional<std::string>> ParseScreenshot(int argc, char** argv)
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ApplyKivoLook(app);
-    if (!RequirePrivateRuntimeFolder(kViewerCaption)) return 1;
+    if (!RequirePrivateRuntimeFolder(viewer::kViewerCaption)) return 1;
     const auto screenshotFile = ParseScreenshot(argc, argv);
     if (!screenshotFile) return kExitUsage;
 
