@@ -10,6 +10,7 @@
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoEditIds.h"
 #include "resources/skins/KvRes2Ids.h"
+#include "toolkit/BitmapToRegion.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
 
@@ -183,6 +184,8 @@ void CEditorDlg::ShowTitle(int index) {
     m_title.SetBitmap(const_cast<Bitmap*>(title));
     if (!title) return;
     m_title.MoveWindow(kTitleRight - title->Width(), kTitleTop, title->Width(), title->Height());
+    // The title's rounded corners are cut like the buttons' shapes.
+    m_title.SetWindowRgn(BitmapToRegion(title, kSkinKeyColor, kSkinKeyTolerance));
 }
 
 std::unique_ptr<CPageDlg> CEditorDlg::CreatePage(int id) { return MakeEditorPage(id, m_pSkin, m_pOwn); }
