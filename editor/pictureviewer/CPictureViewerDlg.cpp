@@ -114,8 +114,7 @@ void CPictureViewerDlg::LoadFolder() {
     m_failed.assign(m_paths.size(), false);
     m_loadErrors.clear();
     if (!m_pLoader) return;
-    m_generation = m_pLoader->Open(m_paths);
-    m_pLoader->Want(m_nFirst, kSlotCount);
+    m_generation = m_pLoader->Open(m_paths, m_nFirst, kSlotCount);
 }
 
 void CPictureViewerDlg::ReloadFolder(bool rebuildTree) {
