@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libv4l-dev libasound2-dev
+  libvips-tools libjpeg-turbo-progs
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "editor/app/EditorPages.h"
 #include "editor/app/EditorTemplates.h"
 #include "editor/pagehost/PathMessage.h"
+#include "editor/pagehost/SkinButtonSetup.h"
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoEditIds.h"
 #include "resources/skins/KvRes2Ids.h"
@@ -108,12 +109,13 @@ int CEditorDlg::ShownLook(int id) {
     }
     const int row = RowOf(id);
     if (row < 0 || !m_buttons[static_cast<std::size_t>(row)].Widget()) return 0;
-    const ButtonLooks& looks = m_looks[static_cast<std::size_t>(row)];
+    const SkinButtonLooks& looks = m_looks[static_cast<std::size_t>(row)];
+    const LookIds& lookIds = m_lookIds[static_cast<std::size_t>(row)];
     const HBITMAP shown = m_buttons[static_cast<std::size_t>(row)].GetBitmap();
     if (!shown) return 0;
-    if (shown == looks.normal.get()) return looks.normalId;
-    if (shown == looks.hover.get()) return looks.hoverId;
-    if (shown == looks.pressed.get()) return looks.pressedId;
+    if (shown == looks.normal.get()) return lookIds.normal;
+    if (shown == looks.hover.get()) return lookIds.hover;
+    if (shown == looks.pressed.get()) return lookIds.pressed;
     return 0;
 }
 
@@ -139,28 +141,16 @@ bool CEditorDlg::OnInitDialog() {
 void CEditorDlg::SetUpButtons() {
     for (std::size_t i = 0; i < std::size(kButtonRows); ++i) {
         const ButtonRow& row = kButtonRows[i];
-        CSkinButton& button = m_buttons[i];
-        ButtonLooks& looks = m_looks[i];
-        if (!button.SubclassDlgItem(row.id, this)) continue;
-        looks.normal = Load(row.normal);
-        looks.hover = Load(row.hover);
-        looks.pressed = Load(row.pressed);
-        looks.normalId = row.normal;
-        looks.hoverId = row.hover;
-        looks.pressedId = row.pressed;
-        const RegionPtr shape = BitmapToRegion(looks.normal.get(), kSkinKeyColor, kSkinKeyTolerance);
-        button.Init(looks.normal.get(), looks.hover.get(), looks.pressed.get(), nullptr, 0,
-                    shape && !shape->IsEmpty() ? shape.get() : nullptr, this, row.id);
-        button.SetToolTipText(row.tip);
-        const RECT size = button.GetClientRect();
-        button.MoveWindow(row.at.x, row.at.y, size.Width(), size.Height());
+        SetUpSkinButton(m_buttons[i], m_looks[i], m_pSkin, *this,
+                        SkinButtonRow{row.id, row.tip, row.normal, row.hover, row.pressed, row.at});
+        m_lookIds[i] = LookIds{row.normal, row.hover, row.pressed};
     }
 }
 
 // Gives a button new normal and hover looks, loaded afresh; the old ones go.
 void CEditorDlg::SetLooks(std::size_t row, int normalId, int hoverId) {
     CSkinButton& button = m_buttons[row];
-    ButtonLooks& looks = m_looks[row];
+    SkinButtonLooks& looks = m_looks[row];
     if (!button.Widget()) return;
     BitmapPtr normal = Load(normalId);
     BitmapPtr hover = Load(hoverId);
@@ -168,8 +158,8 @@ void CEditorDlg::SetLooks(std::size_t row, int normalId, int hoverId) {
     button.SetHoverBitmap(hover.get());
     looks.normal = std::move(normal);
     looks.hover = std::move(hover);
-    looks.normalId = normalId;
-    looks.hoverId = hoverId;
+    m_lookIds[row].normal = normalId;
+    m_lookIds[row].hover = hoverId;
     button.Enable(1);
 }
 
@@ -194,6 +184,8 @@ void CEditorDlg::ShowTitle(int index) {
     m_title.SetBitmap(const_cast<Bitmap*>(title));
     if (!title) return;
     m_title.MoveWindow(kTitleRight - title->Width(), kTitleTop, title->Width(), title->Height());
+    // The title's rounded corners are cut like the buttons' shapes.
+    m_title.SetWindowRgn(BitmapToRegion(title, kSkinKeyColor, kSkinKeyTolerance));
 }
 
 std::unique_ptr<CPageDlg> CEditorDlg::CreatePage(int id) { return MakeEditorPage(id, m_pSkin, m_pOwn); }

@@ -11,6 +11,7 @@
 #include "editor/app/EditorSettings.h"
 #include "editor/pagehost/CPageHostDlg.h"
 #include "editor/pagehost/EditorIds.h"
+#include "editor/pagehost/SkinButtonSetup.h"
 #include "platform/core/Static.h"
 #include "platform/resources/ResourcePack.h"
 #include "toolkit/SkinButton.h"
@@ -47,10 +48,9 @@ protected:
     void SelectPage(int index);
 
 private:
-    // One button's looks, owned here; the button only borrows them.
-    struct ButtonLooks {
-        platform::BitmapPtr normal, hover, pressed;
-        int normalId = 0, hoverId = 0, pressedId = 0;
+    // The skin ids of the looks a button holds now.
+    struct LookIds {
+        int normal = 0, hover = 0, pressed = 0;
     };
 
     void SetUpButtons();
@@ -67,7 +67,8 @@ private:
     const platform::ResourcePack* m_pOwn;
     EditorSettings m_settings;
     std::array<CSkinButton, 7> m_buttons;
-    std::array<ButtonLooks, 7> m_looks;
+    std::array<SkinButtonLooks, 7> m_looks;
+    std::array<LookIds, 7> m_lookIds;
     std::array<platform::BitmapPtr, 5> m_titles;
     platform::Static m_title;
     platform::BitmapPtr m_icon;

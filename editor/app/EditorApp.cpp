@@ -5,6 +5,7 @@
 
 #include "editor/app/CEditorDlg.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/ProgramStart.h"
 #include "toolkit/SingleInstance.h"
 
 CEditorApp::CEditorApp(std::string fallbackFolder) : m_fallbackFolder(std::move(fallbackFolder)) {}
@@ -17,17 +18,10 @@ CEditorApp::~CEditorApp() {
     platform::FreeLibrary(m_skin);
 }
 
-platform::ResourceModule CEditorApp::LoadPack(const char* file) const {
-    const std::string name = std::string("/") + file;
-    if (platform::ResourceModule pack = platform::LoadLibrary(GetBinFolder() + name)) return pack;
-    if (m_fallbackFolder.empty()) return nullptr;
-    return platform::LoadLibrary(m_fallbackFolder + name);
-}
-
 bool CEditorApp::InitInstance() {
     if (ActivateRunningInstance(editor::kEditorCaption)) return false;
-    m_skin = LoadPack("KvRes2.kvpack");
-    m_own = LoadPack("KivoEdit.kvpack");
+    m_skin = LoadProgramPack("KvRes2.kvpack", m_fallbackFolder);
+    m_own = LoadProgramPack("KivoEdit.kvpack", m_fallbackFolder);
     return true;
 }
 

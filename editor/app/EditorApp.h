@@ -26,8 +26,6 @@ public:
     int Run();
 
 private:
-    platform::ResourceModule LoadPack(const char* file) const;
-
     std::string m_fallbackFolder;
     platform::ResourceModule m_skin;
     platform::ResourceModule m_own;

@@ -3,6 +3,7 @@
 #include "editor/app/CPlaceholderPageDlg.h"
 #include "editor/pagehost/EditorIds.h"
 #include "editor/pagehost/PageTemplates.h"
+#include "editor/pictureviewer/CPictureViewerDlg.h"
 #include "resources/skins/KvRes2Ids.h"
 
 using namespace editor;
@@ -25,9 +26,9 @@ int BackgroundOf(int pageId) {
 
 std::unique_ptr<CPageDlg> MakeEditorPage(int pageId, const platform::ResourcePack* skin,
                                          const platform::ResourcePack* own) {
-    static_cast<void>(own);
     const platform::DialogTemplate* page = FindPageTemplate(pageId);
     if (!page) return nullptr;
+    if (pageId == IDD_PAGE_PICTURES) return std::make_unique<CPictureViewerDlg>(skin, own);
     // Every page library replaces its placeholder here as it lands.
     return std::make_unique<CPlaceholderPageDlg>(*page, skin, BackgroundOf(pageId));
 }

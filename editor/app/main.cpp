@@ -6,7 +6,6 @@
 //                                  of the screen to FILE and ends (for Xvfb)
 #include <QApplication>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,30 +13,20 @@
 #include "editor/app/CEditorDlg.h"
 #include "editor/app/CEditorScreenshot.h"
 #include "editor/app/EditorApp.h"
+#include "editor/pagehost/EditorIds.h"
+#include "toolkit/KivoLook.h"
+#include "toolkit/ProgramStart.h"
+#include "toolkit/RuntimeFolderCheck.h"
 
 namespace {
-
 constexpr int kExitUsage = 2;
-
-std::optional<std::optional<std::string>> ParseScreenshot(int argc, char** argv) {
-    std::optional<std::string> screenshot;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
-            screenshot = argv[++i];
-        } else {
-            std::fprintf(stderr, "KivoEdit: unexpected argument \"%s\"\nusage: KivoEdit [--screenshot FILE]\n",
-                         argv[i]);
-            return std::nullopt;
-        }
-    }
-    return screenshot;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const auto screenshotFile = ParseScreenshot(argc, argv);
+    ApplyKivoLook(app);
+    if (!RequirePrivateRuntimeFolder(editor::kEditorCaption)) return 1;
+    const auto screenshotFile = ParseScreenshotArgument("KivoEdit", argc, argv);
     if (!screenshotFile) return kExitUsage;
 
     CEditorApp editor(QCoreApplication::applicationDirPath().toStdString());

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "editor/pagehost/EditorIds.h"
+#include "editor/pagehost/PathMessage.h"
 #include "editor/pictureviewer/PictureViewerTemplate.h"
 #include "imaging/thumbnails/ThumbnailCache.h"
 #include "imaging/thumbnails/ThumbnailLoader.h"
@@ -114,8 +115,7 @@ void CPictureViewerDlg::LoadFolder() {
     m_failed.assign(m_paths.size(), false);
     m_loadErrors.clear();
     if (!m_pLoader) return;
-    m_generation = m_pLoader->Open(m_paths);
-    m_pLoader->Want(m_nFirst, kSlotCount);
+    m_generation = m_pLoader->Open(m_paths, m_nFirst, kSlotCount);
 }
 
 void CPictureViewerDlg::ReloadFolder(bool rebuildTree) {
@@ -181,8 +181,8 @@ void CPictureViewerDlg::OnSlotDown(int k) {
 void CPictureViewerDlg::HandOver() {
     Window* parent = GetParent();
     if (!parent) return;
-    const std::string path = m_strCurrentPath;  // stays valid during the sends
-    parent->SendMessage(WM_EDIT_PICTURE, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    const std::string path = m_strCurrentPath;  // the sends may change the current path
+    SendPathMessage(*parent, WM_EDIT_PICTURE, path);
     parent->SendMessage(WM_SHOW_PAGE, editor::kPageIndexEdit, 0);
 }
 

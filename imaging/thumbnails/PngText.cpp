@@ -62,9 +62,9 @@ int EncodePngWithText(const Pixels& pixels, const std::map<std::string, std::str
     png.image.width = static_cast<png_uint_32>(pixels.width);
     png.image.height = static_cast<png_uint_32>(pixels.height);
     png.image.format = pixels.bitsPerPixel == 8 ? PNG_FORMAT_GRAY : PNG_FORMAT_BGR;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png.image, nullptr, &size, 0, pixels.data.data(), pixels.stride, nullptr))
-        return kErrorFileWrite;
+    // One compression into a buffer of the largest size it can take (asking
+    // for the size first would compress twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png.image);
     std::vector<std::uint8_t> plain(size);
     if (!png_image_write_to_memory(&png.image, plain.data(), &size, 0, pixels.data.data(), pixels.stride, nullptr) ||
         size < kHeaderEnd)

@@ -1,6 +1,7 @@
 #include "ThumbnailLoader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "ThumbnailCache.h"
@@ -23,7 +24,7 @@ ThumbnailLoader::~ThumbnailLoader() {
     for (std::thread& thread : m_threads) thread.join();
 }
 
-std::uint64_t ThumbnailLoader::Open(std::vector<std::string> paths) {
+std::uint64_t ThumbnailLoader::Open(std::vector<std::string> paths, int wantFirst, int wantCount) {
     const std::lock_guard lock(m_mutex);
     ++m_generation;
     m_paths = std::move(paths);
@@ -34,12 +35,16 @@ std::uint64_t ThumbnailLoader::Open(std::vector<std::string> paths) {
     m_nextPending = 0;
     m_indexed = 0;
     m_results.clear();
-    m_wake.notify_all();
+    WantLocked(wantFirst, wantCount);
     return m_generation;
 }
 
 void ThumbnailLoader::Want(int first, int count) {
     const std::lock_guard lock(m_mutex);
+    WantLocked(first, count);
+}
+
+void ThumbnailLoader::WantLocked(int first, int count) {
     const int size = static_cast<int>(m_paths.size());
     const int newFirst = std::clamp(first, 0, size);
     const int newEnd = std::clamp(first + std::max(0, count), newFirst, size);
@@ -116,15 +121,22 @@ void ThumbnailLoader::Run() {
 ThumbnailLoader::Result ThumbnailLoader::Make(const Job& job) const {
     Result result;
     result.index = job.index;
+    // Entries are keyed by the file's own path, links resolved, so a folder
+    // reached through a link shares its entries with the file manager's.
+    std::string key = job.path;
+    if (char* real = ::realpath(job.path.c_str(), nullptr)) {
+        key = real;
+        std::free(real);
+    }
     std::int64_t mtime = 0, size = 0;
-    const bool stamped = ThumbnailCache::FileStamp(job.path, mtime, size);
+    const bool stamped = ThumbnailCache::FileStamp(key, mtime, size);
     if (m_cache != nullptr && stamped) {
         if (job.wantPixels) {
-            if (m_cache->Read(job.path, mtime, result.pixels) == kSuccess) {
+            if (m_cache->Read(key, mtime, result.pixels) == kSuccess) {
                 result.code = kSuccess;
                 return result;
             }
-        } else if (m_cache->IsValid(job.path, mtime)) {
+        } else if (m_cache->IsValid(key, mtime)) {
             result.code = kSuccess;
             return result;
         }
@@ -133,7 +145,7 @@ ThumbnailLoader::Result ThumbnailLoader::Make(const Job& job) const {
     result.code = codecs::ReadWholeFile(job.path, bytes);
     if (result.code == kSuccess)
         result.code = codecs::DecodePictureReduced(bytes, kNormalSize, kNormalSize, codecs::DecodeOptions{}, result.pixels);
-    if (result.code == kSuccess && m_cache != nullptr && stamped) m_cache->Write(job.path, mtime, size, result.pixels);
+    if (result.code == kSuccess && m_cache != nullptr && stamped) m_cache->Write(key, mtime, size, result.pixels);
     return result;
 }
 

@@ -43,9 +43,10 @@ public:
     ThumbnailLoader& operator=(const ThumbnailLoader&) = delete;
 
     // Starts on a new list of files (absolute paths), forgetting the last
-    // one and the results not yet taken; nothing is wanted until Want.
-    // Returns the new list's generation.
-    std::uint64_t Open(std::vector<std::string> paths);
+    // one and the results not yet taken, with files wantFirst ..
+    // wantFirst + wantCount - 1 wanted (see Want). Returns the new list's
+    // generation.
+    std::uint64_t Open(std::vector<std::string> paths, int wantFirst, int wantCount);
     // The files first .. first + count - 1 are on screen: their thumbnails
     // are made before any other file is indexed and handed back once each
     // (again after they left the range and came back).
@@ -65,6 +66,7 @@ private:
     };
 
     void Run();
+    void WantLocked(int first, int count);  // with m_mutex held
     bool NextJob(Job& job);  // with m_mutex held
     Result Make(const Job& job) const;
 

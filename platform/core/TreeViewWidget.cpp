@@ -108,6 +108,15 @@ void TreeViewWidget::paintEvent(QPaintEvent* event) {
     QTreeWidget::paintEvent(event);
 }
 
+void TreeViewWidget::focusInEvent(QFocusEvent* event) {
+    const bool hadCurrent = currentItem() != nullptr;
+    m_quiet = true;
+    QTreeWidget::focusInEvent(event);
+    if (!hadCurrent && currentItem() != nullptr)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    m_quiet = false;
+}
+
 QWidget* MakeTreeView(QWidget* parent, DWORD style, const QString&) { return new TreeViewWidget(parent, style); }
 
 }  // namespace platform

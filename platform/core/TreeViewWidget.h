@@ -28,6 +28,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Qt makes the first item current when the tree gets the focus without
+    // a current item; the window system's tree selects nothing by focus
+    // alone, so that is undone without a notification.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     const ImageList* m_images = nullptr;

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "toolkit/InstallFolders.h"
+#include "toolkit/ProgramStart.h"
 #include "toolkit/SingleInstance.h"
 #include "viewer/app/CViewerDlg.h"
 #include "viewer/app/ViewerIds.h"
@@ -18,17 +19,10 @@ CViewerApp::~CViewerApp() {
     platform::FreeLibrary(m_skin);
 }
 
-platform::ResourceModule CViewerApp::LoadPack(const char* file) const {
-    const std::string name = std::string("/") + file;
-    if (platform::ResourceModule pack = platform::LoadLibrary(GetBinFolder() + name)) return pack;
-    if (m_fallbackFolder.empty()) return nullptr;
-    return platform::LoadLibrary(m_fallbackFolder + name);
-}
-
 bool CViewerApp::InitInstance() {
     if (ActivateRunningInstance(viewer::kViewerCaption)) return false;
-    m_skin = LoadPack("KvRes.kvpack");
-    m_own = LoadPack("KivoView.kvpack");
+    m_skin = LoadProgramPack("KvRes.kvpack", m_fallbackFolder);
+    m_own = LoadProgramPack("KivoView.kvpack", m_fallbackFolder);
     return true;
 }
 

@@ -6,12 +6,12 @@
 //                                  of the screen to FILE and ends (for Xvfb)
 #include <QApplication>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "toolkit/KivoLook.h"
+#include "toolkit/ProgramStart.h"
 #include "toolkit/RuntimeFolderCheck.h"
 #include "viewer/app/CViewerDlg.h"
 #include "viewer/app/CViewerScreenshot.h"
@@ -19,30 +19,14 @@
 #include "viewer/app/ViewerIds.h"
 
 namespace {
-
 constexpr int kExitUsage = 2;
-
-std::optional<std::optional<std::string>> ParseScreenshot(int argc, char** argv) {
-    std::optional<std::string> screenshot;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
-            screenshot = argv[++i];
-        } else {
-            std::fprintf(stderr, "KivoView: unexpected argument \"%s\"\nusage: KivoView [--screenshot FILE]\n",
-                         argv[i]);
-            return std::nullopt;
-        }
-    }
-    return screenshot;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ApplyKivoLook(app);
     if (!RequirePrivateRuntimeFolder(viewer::kViewerCaption)) return 1;
-    const auto screenshotFile = ParseScreenshot(argc, argv);
+    const auto screenshotFile = ParseScreenshotArgument("KivoView", argc, argv);
     if (!screenshotFile) return kExitUsage;
 
     CViewerApp viewer(QCoreApplication::applicationDirPath().toStdString());

@@ -48,8 +48,7 @@ std::int64_t MTimeOf(const std::string& path) {
 // is checked; the results in the order they came.
 std::vector<ThumbnailLoader::Result> Load(const ThumbnailCache& cache, const std::vector<std::string>& files, int wanted) {
     ThumbnailLoader loader(&cache, 2, [] {});
-    loader.Open(files);
-    loader.Want(0, wanted);
+    loader.Open(files, 0, wanted);
     std::vector<ThumbnailLoader::Result> results;
     EXPECT_TRUE(kivo::test::WaitUntil(
         [&] {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "WaitUntil.h"
+#include "editor/pagehost/PathMessage.h"
 #include "imaging/ErrorCodes.h"
 #include "imaging/codecs/JpegCodec.h"
 #include "imaging/codecs/PictureFile.h"
@@ -33,8 +34,8 @@ MainWindowStandIn::MainWindowStandIn() : Dialog(kMainTemplate) {}
 
 LRESULT MainWindowStandIn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_EDIT_PICTURE || message == WM_SHOW_PAGE) {
-        sent.push_back(Sent{message, wParam,
-                            message == WM_EDIT_PICTURE && lParam ? reinterpret_cast<const char*>(lParam) : ""});
+        const std::string* path = message == WM_EDIT_PICTURE ? HandedPath(lParam) : nullptr;
+        sent.push_back(Sent{message, wParam, path ? *path : std::string()});
         return 0;
     }
     return Dialog::WindowProc(message, wParam, lParam);

@@ -1,0 +1,16 @@
+#pragma once
+// What the skinned programs do alike at start: read their only option,
+// --screenshot FILE, and find their skin packs.
+#include <optional>
+#include <string>
+
+#include "platform/resources/ResourceModule.h"
+
+// The program's arguments: nullopt (with a usage line on stderr) when they
+// are not understood; else the screenshot file, if --screenshot FILE was given.
+std::optional<std::optional<std::string>> ParseScreenshotArgument(const char* program, int argc, char** argv);
+
+// The pack file from the install root's Bin folder, else from fallbackFolder
+// (the program's own folder, for runs from the build tree; empty: none).
+// Null when neither has a usable pack.
+platform::ResourceModule LoadProgramPack(const std::string& file, const std::string& fallbackFolder);
