@@ -124,6 +124,11 @@ bool Movie::IsPlaying() {
     return m_playback != nullptr;
 }
 
+PlaybackStats Movie::LastStats() {
+    IsPlaying();  // collects a run that has ended
+    return m_lastStats;
+}
+
 int Movie::GetCurrentPos() {
     if (m_playback) return m_playback->Position();
     return m_position;

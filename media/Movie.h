@@ -81,7 +81,7 @@ public:
     // The ALSA output to play on ("default" unless set).
     void SetSoundDevice(std::string device) { m_soundDevice = std::move(device); }
     // Figures of the last run of play (for tests and the benchmark).
-    PlaybackStats LastStats() const { return m_lastStats; }
+    PlaybackStats LastStats();
 
 private:
     void StartRun(int from);

@@ -2,8 +2,9 @@
 // The time of the movie being played, in seconds of its stream time. With
 // sound, it is the sound being heard (written less the device's delay), so
 // the picture follows the sound; without sound, while the device has run
-// dry, and for a device that takes sound faster than real time (a null or
-// file sink), it is the system's steady clock from the start of play.
+// dry or stands still, and for a device that takes sound faster than real
+// time (a null or file sink), it is the system's steady clock from the start
+// of play.
 //
 // Thread: the playback thread only.
 #include <chrono>
@@ -37,6 +38,8 @@ private:
     int m_rate = 0;
     bool m_wasRunning = false;
     bool m_fromSound = false;
+    std::int64_t m_lastPlayed = -1;
+    Steady::time_point m_lastMoved{};
 };
 
 }  // namespace media

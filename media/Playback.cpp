@@ -100,6 +100,8 @@ void Playback::Main() {
     }
     bool soundOn = converter != nullptr;
     m_stats.sound = soundOn;
+    m_stats.soundRate = soundOn ? sound.Rate() : 0;
+    m_stats.soundChannels = soundOn ? sound.Channels() : 0;
     const int channels = soundOn ? sound.Channels() : 1;
     const double rate = soundOn ? sound.Rate() : 1;
     const double soundBuffer = soundOn ? static_cast<double>(sound.BufferFrames()) / rate : 0;

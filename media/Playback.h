@@ -28,6 +28,8 @@ struct PlaybackStats {
     double worstLate = 0;    // seconds, the latest a shown picture came after its time
     long soundFrames = 0;    // sample frames written to the device
     bool sound = false;      // a sound device played
+    int soundRate = 0;       // as the device agreed
+    int soundChannels = 0;
 };
 
 class Playback {
