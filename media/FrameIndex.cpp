@@ -9,11 +9,13 @@
 namespace media {
 namespace {
 
-// FNV-1a over the first 4 KiB: enough to tell packets of one file apart.
-std::uint64_t Hash(const AVPacket* packet) {
+// FNV-1a over the last bytes of a packet (at most 4 KiB), enough to tell
+// the packets of one file apart. The end, because after a byte seek a
+// demuxer may put the tail of the picture before in front of the first one.
+std::uint64_t TailHash(const AVPacket* packet, int length) {
     std::uint64_t h = 1469598103934665603ull;
-    const int n = std::min(packet->size, 4096);
-    for (int i = 0; i < n; ++i) h = (h ^ packet->data[i]) * 1099511628211ull;
+    const int n = std::min(length, 4096);
+    for (int i = packet->size - n; i < packet->size; ++i) h = (h ^ packet->data[i]) * 1099511628211ull;
     return h;
 }
 
@@ -46,7 +48,7 @@ int FrameIndex::Build(MovieFile& file) {
             e.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
             e.empty = packet->size == 0;
             e.size = packet->size;
-            e.hash = Hash(packet.get());
+            e.hash = TailHash(packet.get(), packet->size);
             if (e.pts == INT64_MIN) m_stamped = false;
             int type = AV_PICTURE_TYPE_NONE;
             if (parser && packet->size > 0) {
@@ -136,7 +138,7 @@ int FrameIndex::KeyFor(int n) const {
 
 bool FrameIndex::Matches(const AVPacket* packet, int entry) const {
     const Entry& e = m_entries[entry];
-    return packet->size == e.size && Hash(packet) == e.hash;
+    return packet->size >= e.size && TailHash(packet, e.size) == e.hash;
 }
 
 bool FrameIndex::Stamp(AVPacket* packet, int ordinal) const {

@@ -33,7 +33,7 @@ public:
         bool key = false;
         bool empty = false;
         int size = 0;
-        std::uint64_t hash = 0;  // of the leading bytes  // a zero-size packet: the previous picture repeats
+        std::uint64_t hash = 0;  // of the last bytes  // a zero-size packet: the previous picture repeats
         int number = -1;     // frame number; -1 for a picture that cannot be shown
     };
 
@@ -60,9 +60,10 @@ public:
     bool Stamped() const { return m_stamped; }
 
     // Whether a packet read back is the packet at decode-order place entry:
-    // same size and same leading bytes. Demuxers that seek by bytes can hand
-    // out a fragment first, or give the key frame other times or offsets than
-    // on the first reading, so only the contents are trusted.
+    // it ends in the same bytes. Demuxers that seek by bytes can hand out a
+    // fragment first, glue the tail of the picture before in front, or give
+    // the key frame other times or offsets than on the first reading, so only
+    // the contents are trusted.
     bool Matches(const AVPacket* packet, int entry) const;
 
     // Stamps a packet of the picture stream read back from the file: pts =

@@ -104,7 +104,7 @@ bool MovieFile::Landed(const FrameIndex& index, int entry) {
     // A byte seek may hand out a fragment of the picture before first.
     encoder::PacketPtr packet = encoder::NewPacket();
     int pictures = 0;
-    while (pictures < 8 && av_read_frame(m_format.get(), packet.get()) >= 0) {
+    while (pictures < 64 && av_read_frame(m_format.get(), packet.get()) >= 0) {
         if (packet->stream_index == m_video) {
             ++pictures;
             if (index.Matches(packet.get(), entry)) {
