@@ -38,12 +38,13 @@ public:
     // the start of the file or from the key frame a seek landed on; -1 when
     // not known.
     int Ordinal() const { return m_lastOrdinal; }
-    // Puts the demuxer at or before the picture packet at decode-order place
-    // `entry` of index and empties the decoders: by time stamp where the
-    // container stamps every picture, else by byte offset. The landing is
-    // checked on the first picture packet; when it is after the one wanted
-    // the file is read again from its beginning, which is slow but never
-    // skips the frame wanted.
+    // Puts the demuxer on the picture packet at decode-order place `entry`
+    // of index (a key frame) and empties the decoders: by time stamp where
+    // the container stamps every picture, else by byte offset. The landing
+    // is recognised by the packet's contents (FrameIndex::Matches); when the
+    // key frame is not found there, the file is read again from its start,
+    // which is slow but never skips the frame wanted. Ordinal() counts from
+    // the landing.
     void SeekTo(const FrameIndex& index, int entry);
 
 private:

@@ -61,6 +61,7 @@ bool LMultimedia::IsAllocated() const { return m_movie->IsLoaded(); }
 
 int LMultimedia::CreateWin(platform::Window* parent, int id, platform::DWORD style, int x, int y, int cx, int cy) {
     if (!m_movie->IsLoaded()) return kErrorNoMovie;
+    ++m_relay->generation;
     if (m_movie->IsPlaying()) m_movie->Pause();
     m_window.reset();
     auto window = std::make_unique<MoviePlayerWindow>();
