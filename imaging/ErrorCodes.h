@@ -17,6 +17,13 @@ inline constexpr int kErrorNotAllocated = -9;     // the picture is empty
 inline constexpr int kErrorInvalidParameter = -10;
 inline constexpr int kErrorNotAccessed = -11;     // GetRow/PutRow/Release without Access
 inline constexpr int kErrorNoWindow = -12;        // a picture view call before CreateWnd
+// Movies (LMultimedia).
+inline constexpr int kErrorMovieFormat = -20;     // not a movie the decoders can open
+inline constexpr int kErrorMovieNoPicture = -21;  // a movie without a picture stream
+inline constexpr int kErrorMovieDamaged = -22;    // no frame can be read or decoded (cut, corrupt, empty)
+inline constexpr int kErrorMovieCodec = -23;      // the picture's codec is not available
+inline constexpr int kErrorNoMovie = -24;         // the call needs a loaded movie
+inline constexpr int kErrorMovieFrame = -25;      // this frame cannot be decoded
 
 // Save formats (the values the programs pass).
 inline constexpr int kFileBmp = 6;

@@ -23,6 +23,12 @@ std::string LBase::GetErrorString(int code) {
     case kErrorInvalidParameter: return "Invalid parameter";
     case kErrorNotAccessed: return "The picture's rows are not open (Access was not called)";
     case kErrorNoWindow: return "The picture view has no window";
+    case kErrorMovieFormat: return "Not a movie file of a known format";
+    case kErrorMovieNoPicture: return "The movie has no picture";
+    case kErrorMovieDamaged: return "The movie file is damaged, incomplete or empty";
+    case kErrorMovieCodec: return "The movie's picture format is not supported";
+    case kErrorNoMovie: return "No movie is loaded";
+    case kErrorMovieFrame: return "This frame of the movie cannot be decoded";
     default: return "Unknown error (code " + std::to_string(code) + ")";
     }
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Decoded pictures to the picture library's layout (24-bit blue, green, red,
+// rows top-down), at their own size or scaled, with libswscale. Keeps its
+// scaler between calls while the sizes and formats stay the same.
+//
+// Thread: one thread at a time per object.
+#include "encoder/FfmpegHandles.h"
+#include "imaging/Pixels.h"
+
+namespace media {
+
+class FrameConverter {
+public:
+    // Converts frame into out at width x height (0, 0: the frame's own
+    // size), replacing out. False, with out empty, when the frame has no
+    // picture or the scaler cannot be made.
+    bool Convert(const AVFrame* frame, imaging::Pixels& out, int width = 0, int height = 0);
+
+private:
+    encoder::ScalePtr m_scale;
+};
+
+}  // namespace media
