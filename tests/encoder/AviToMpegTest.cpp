@@ -64,6 +64,16 @@ TEST(MpegChoicesTest, FrameRateIsTheSourcesOrTheNearestCarried) {
     }
 }
 
+TEST(MpegChoicesTest, VideoRateGrowsWithThePixelsAndTheBufferFitsTheHeader) {
+    const VideoRateLimits vga = OutputVideoRate(640, 480, {30, 1});
+    EXPECT_EQ(vga.maxBitRate, 27'648'000);
+    EXPECT_EQ(vga.bufferBits, 13'824'000);
+    const VideoRateLimits small = OutputVideoRate(176, 144, {24000, 1001});
+    EXPECT_EQ(small.maxBitRate, 4'000'000);
+    EXPECT_EQ(small.bufferBits, 2'000'000);
+    EXPECT_EQ(OutputVideoRate(1920, 1080, {60, 1}).bufferBits, 1023 * 16384);
+}
+
 TEST(MpegChoicesTest, SoundFormat) {
     EXPECT_EQ(OutputSampleRate(8000), 32000);
     EXPECT_EQ(OutputSampleRate(44100), 44100);
