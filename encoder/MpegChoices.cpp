@@ -1,5 +1,6 @@
 #include "MpegChoices.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -54,6 +55,15 @@ Rate OutputFrameRate(Rate source) {
         }
     }
     return best;
+}
+
+VideoRateLimits OutputVideoRate(int width, int height, Rate frameRate) {
+    constexpr std::int64_t kBitsPerPixel = 3;
+    constexpr std::int64_t kMinRate = 4'000'000;
+    constexpr std::int64_t kMaxBuffer = 1023 * 16384;
+    const double pixelsPerSecond = static_cast<double>(width) * height * frameRate.Value();
+    const std::int64_t rate = std::max(kMinRate, static_cast<std::int64_t>(pixelsPerSecond * kBitsPerPixel));
+    return {rate, static_cast<int>(std::min(kMaxBuffer, rate / 2))};
 }
 
 int OutputSampleRate(int sourceRate) {

@@ -2,6 +2,7 @@
 // The format decisions of the converter, as plain functions: the output name,
 // the video codec a picture size needs, the frame rate the output carries and
 // the sound format. docs/encoder.md explains each choice.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,18 @@ VideoCodec VideoCodecFor(int width, int height);
 // lands on 30000/1001); a tie goes to the higher rate.
 // An unknown source rate (0 or negative) gives 25.
 Rate OutputFrameRate(Rate source);
+
+// The video buffer model: the most bits a second the stream may carry and
+// the decoder buffer it fills. The constant quantiser holds while pictures
+// fit; a picture that would empty the buffer is coded coarser. The rate
+// grows with the pixels a second (three bits a pixel, at least 4 Mbit/s);
+// the buffer holds half a second of it, at most the largest that the MPEG-1
+// sequence header can declare (1023 units of 16 kbit).
+struct VideoRateLimits {
+    std::int64_t maxBitRate = 0;
+    int bufferBits = 0;
+};
+VideoRateLimits OutputVideoRate(int width, int height, Rate frameRate);
 
 // MP2 sound: the source rate when it is 32, 44.1 or 48 kHz, otherwise the
 // smallest of those above it (48 kHz above 48 kHz).

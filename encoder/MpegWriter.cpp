@@ -1,5 +1,7 @@
 #include "MpegWriter.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 }
@@ -9,6 +11,17 @@ namespace {
 
 EncodeResult WriteError(const AVFormatContext* output) {
     return output->pb && output->pb->error < 0 ? EncodeResult::WriteFailed : EncodeResult::EncoderFailed;
+}
+
+bool CopyBufferModel(const AVCodecContext& codec, AVStream& stream) {
+    for (int i = 0; i < codec.nb_coded_side_data; ++i) {
+        const AVPacketSideData& data = codec.coded_side_data[i];
+        if (data.type != AV_PKT_DATA_CPB_PROPERTIES) continue;
+        std::uint8_t* copy = av_stream_new_side_data(&stream, data.type, data.size);
+        if (!copy) return false;
+        std::memcpy(copy, data.data, data.size);
+    }
+    return true;
 }
 
 }  // namespace
@@ -47,6 +60,13 @@ EncodeResult MpegWriter::Open(const std::string& path, const SourceInfo& source,
     video->max_b_frames = MpegSettings::kBFrames;
     video->flags |= AV_CODEC_FLAG_QSCALE;
     video->global_quality = FF_QP2LAMBDA * MpegSettings::kQuantiser;
+    // A buffer model the stream keeps (see OutputVideoRate); it starts full,
+    // so the first I picture has the whole buffer.
+    const VideoRateLimits limits = OutputVideoRate(source.width, source.height, frameRate);
+    video->bit_rate = limits.maxBitRate;
+    video->rc_max_rate = limits.maxBitRate;
+    video->rc_buffer_size = limits.bufferBits;
+    video->rc_initial_buffer_occupancy = limits.bufferBits;
     video->thread_count = MpegSettings::kEncoderThreads;
     video->thread_type = FF_THREAD_SLICE;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -54,6 +74,9 @@ EncodeResult MpegWriter::Open(const std::string& path, const SourceInfo& source,
     self->m_videoStream = avformat_new_stream(output, nullptr);
     if (!self->m_videoStream || avcodec_parameters_from_context(self->m_videoStream->codecpar, video.get()) < 0)
         return EncodeResult::EncoderFailed;
+    // The muxer takes its rate and the decoder buffer from these properties
+    // (without them it assumes 200 kbit/s and a buffer of its own).
+    if (!CopyBufferModel(*video, *self->m_videoStream)) return EncodeResult::EncoderFailed;
     self->m_videoStream->time_base = video->time_base;
     self->m_videoStream->avg_frame_rate = video->framerate;
     self->m_video = std::move(video);

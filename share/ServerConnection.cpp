@@ -8,6 +8,7 @@ ServerConnection::ServerConnection(ShareOwner& owner, std::unique_ptr<platform::
       m_session(static_cast<ServerHost&>(*this), owner.Traffic(), picturesFolder) {
     m_socket->OnReceive([this](const std::uint8_t* data, std::size_t size) { OnBytes(data, size); });
     m_socket->OnClose([this] { MarkEnded(); });
+    m_socket->OnDrained([this] { OnDrained(); });
 }
 
 ServerConnection::~ServerConnection() = default;
@@ -15,6 +16,13 @@ ServerConnection::~ServerConnection() = default;
 void ServerConnection::OnBytes(const std::uint8_t* data, std::size_t size) {
     ++m_busy;
     if (!m_session.Receive(data, size)) Close();
+    --m_busy;
+    if (m_ended) m_owner.ConnectionEnded();
+}
+
+void ServerConnection::OnDrained() {
+    ++m_busy;
+    m_session.Resume();
     --m_busy;
     if (m_ended) m_owner.ConnectionEnded();
 }

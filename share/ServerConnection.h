@@ -20,6 +20,8 @@ public:
     int Id() const { return m_id; }
     std::string CallerAddress() const { return m_socket->GetPeerName(); }
     ServerSession& Session() { return m_session; }
+    // Bytes sent on the connection that the peer has not yet made room for.
+    std::size_t QueuedOutput() const { return m_socket->Queued(); }
 
     // Ended (closed by either side) and no handler of it is running.
     bool Releasable() const { return m_ended && m_busy == 0; }
@@ -30,6 +32,9 @@ private:
     void WantAddressBook() override { m_owner.BookWanted(m_id); }
     void Log(const std::string& line) override { m_owner.Log(line); }
     void OnBytes(const std::uint8_t* data, std::size_t size);
+    // Room again in the output: requests held meanwhile are answered.
+    void OnDrained();
+    bool OutputFull() const override { return m_socket->QueueFull(); }
     void MarkEnded();
 
     ShareOwner& m_owner;

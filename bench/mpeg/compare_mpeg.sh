@@ -2,7 +2,9 @@
 # Converts a 30-second 640x480 MJPEG AVI with PCM sound to MPEG with the
 # encoder layer (bench_mpeg) and with the ffmpeg command using the same
 # codec settings (MPEG-1 video at constant quantiser 4, GOP 15, 2 B pictures,
-# MP2 at 64 kbit/s per channel, MPEG program stream), and prints the medians
+# the encoder layer's buffer model for 640x480 at 30 fps: 27.648 Mbit/s at
+# most, a full 13.824 Mbit buffer; MP2 at 64 kbit/s per channel, MPEG program
+# stream), and prints the medians
 # side by side with their ratio.
 #
 #   bench/mpeg/compare_mpeg.sh BUILD_DIR [RUNS]
@@ -26,6 +28,7 @@ i=0
 while [ "$i" -lt "$runs" ]; do
     start=$(date +%s.%N)
     ffmpeg -v error -y -i "$avi" -c:v mpeg1video -q:v 4 -g 15 -bf 2 -pix_fmt yuv420p \
+           -b:v 27648000 -maxrate 27648000 -bufsize 13824000 -rc_init_occupancy 13824000 \
            -c:a mp2 -ar 32000 -ac 1 -b:a 64k -f mpeg "$work/ffmpeg.mpg"
     end=$(date +%s.%N)
     times="$times $(echo "($end - $start) * 1000" | bc -l)"

@@ -146,6 +146,20 @@ void AsyncSocket::OnWritable() {
     if (m_state == State::Closing && m_pending.empty()) {
         m_state = State::Closed;
         Release();
+        return;
+    }
+    if (m_readPaused && m_state == State::Connected && m_pending.size() < kQueueLimit / 2) {
+        m_readPaused = false;
+        const std::shared_ptr<bool> alive = m_alive;  // the handler may destroy this object
+        if (m_onDrained) m_onDrained();
+        if (!*alive || m_state != State::Connected) return;
+        // The handler may have filled the queue again.
+        if (m_pending.size() >= kQueueLimit) {
+            m_readPaused = true;
+            return;
+        }
+        if (m_readNotifier) m_readNotifier->setEnabled(true);
+        if (m_writeNotifier) m_writeNotifier->setEnabled(!m_pending.empty());
     }
 }
 
@@ -161,7 +175,9 @@ bool AsyncSocket::Flush() {
         done += static_cast<std::size_t>(n);
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(done));
-    if (m_writeNotifier) m_writeNotifier->setEnabled(!m_pending.empty());
+    // While reading is paused the write notification also brings the resume
+    // (OnWritable), even once nothing is kept.
+    if (m_writeNotifier) m_writeNotifier->setEnabled(!m_pending.empty() || m_readPaused);
     return true;
 }
 
@@ -190,11 +206,17 @@ void AsyncSocket::Send(const std::uint8_t* data, std::size_t size) {
         // A broken connection shows at the next read as its end.
         m_pending.clear();
     }
+    if (m_pending.size() >= kQueueLimit) m_readPaused = true;
 }
 
 void AsyncSocket::OnReadable() {
     if (m_state != State::Connected) {
         if (m_state == State::Closing && m_readNotifier) m_readNotifier->setEnabled(false);
+        return;
+    }
+    if (m_readPaused) {
+        // Bytes kept for a peer that does not read: its requests wait (see OnWritable).
+        if (m_readNotifier) m_readNotifier->setEnabled(false);
         return;
     }
     const std::shared_ptr<bool> alive = m_alive;  // a handler may destroy this object

@@ -22,6 +22,11 @@
 // time is not waited for again for kSlowAnswerSkip receives (a slow network,
 // or a peer with nothing to say).
 //
+// Output a peer does not read is bounded: while kQueueLimit bytes or more are
+// kept for the peer, the socket reads nothing more from it (its requests wait
+// in the system's buffers, and then in the peer's); reading resumes, after
+// OnDrained, once the kept bytes fall below half of that.
+//
 // Handlers may close the socket or destroy this object; the socket notices and
 // stops calling. Event-loop thread only; a QCoreApplication must exist.
 #include <chrono>
@@ -46,6 +51,8 @@ public:
     static constexpr std::chrono::microseconds kAnswerWait{1000};
     static constexpr std::chrono::microseconds kAnswerBudget{2000};
     static constexpr int kSlowAnswerSkip = 64;
+    // Kept bytes at which reading stops (see above): sixteen 8 KiB chunks.
+    static constexpr std::size_t kQueueLimit = 128 * 1024;
 
     AsyncSocket();
     // Ends the connection at once. Bytes the peer has not made room for by
@@ -61,6 +68,9 @@ public:
     // The connection ended: closed by the peer, reset, or a connect that failed.
     // Not called after Close().
     void OnClose(EventHandler handler) { m_onClose = std::move(handler); }
+    // Kept bytes that had reached kQueueLimit fell below half of it; called
+    // before reading resumes, so the handler may send first.
+    void OnDrained(EventHandler handler) { m_onDrained = std::move(handler); }
 
     // Starts connecting to a dotted IPv4 address. localAddress, when not
     // empty, is the address to send from (any port). False at once for an
@@ -76,6 +86,9 @@ public:
     // received and no handler is called again.
     void Close();
     bool IsConnected() const { return m_state == State::Connected; }
+    // Bytes sent but not yet taken by the system, and whether they reached kQueueLimit.
+    std::size_t Queued() const { return m_pending.size(); }
+    bool QueueFull() const { return m_pending.size() >= kQueueLimit; }
 
     // Dotted addresses and ports of the two ends; empty / 0 when unknown.
     std::string GetPeerName() const;
@@ -111,6 +124,8 @@ private:
     ReceiveHandler m_onReceive;
     EventHandler m_onConnect;
     EventHandler m_onClose;
+    EventHandler m_onDrained;
+    bool m_readPaused = false;  // kept bytes reached kQueueLimit; no reads until they drain
 };
 
 }  // namespace platform

@@ -35,6 +35,9 @@ public:
     virtual void WantAddressBook() = 0;
     // A line for the traffic log and the window log.
     virtual void Log(const std::string& line) = 0;
+    // The connection keeps too many bytes not yet sent: the session holds
+    // further requests until Resume.
+    virtual bool OutputFull() const { return false; }
 };
 
 struct AddressEntry {
@@ -58,6 +61,7 @@ public:
 protected:
     void HandlePacket(PacketView packet) override;
     void Report(const std::string& line) override { m_host.Log(line); }
+    bool OutputFull() const override { return m_host.OutputFull(); }
 
 private:
     void ListPictures();

@@ -20,12 +20,32 @@ bool Session::Receive(const std::uint8_t* data, std::size_t size) {
         LogFormat("%s나머지 부분:m_lLenth[%d], m_lPacketLen[%d], nLen[%d]", server ? "[Server]" : "[Clinet]",
                   note.length, note.assembled, note.readSize);
     }
-    for (const PacketView packet : packets) HandlePacket(packet);
+    for (const PacketView packet : packets) {
+        if (Holding() || OutputFull()) {
+            m_held.insert(m_held.end(), packet.begin(), packet.end());
+        } else {
+            HandlePacket(packet);
+        }
+    }
     if (status == PacketAssembler::Status::BadLength) {
         LogFormat("%s잘못된 패킷 길이: 연결을 닫음", server ? "[Server]" : "[Client]");
         return false;
     }
     return true;
+}
+
+void Session::Resume() {
+    while (Holding() && !OutputFull()) {
+        // Held packets are whole and checked: their length fields are in range.
+        const auto length = static_cast<std::size_t>(ReadInt32(m_held.data() + m_heldStart));
+        const PacketView packet(m_held.data() + m_heldStart, length);
+        m_heldStart += length;
+        HandlePacket(packet);
+    }
+    if (!Holding()) {
+        m_held.clear();
+        m_heldStart = 0;
+    }
 }
 
 void Session::Log(std::string_view line) {

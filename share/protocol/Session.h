@@ -23,11 +23,18 @@ public:
 
     // One read's bytes. Returns false when they cannot belong to a packet of
     // ours (a length field below 6 or above 8192): the caller closes the
-    // connection. Every packet they complete is handled before this returns,
-    // seen where it lies rather than copied; so a handler must not lead to
+    // connection. Every packet they complete is handled before this returns
+    // (unless held, see Resume), seen where it lies rather than copied; so a handler must not lead to
     // another Receive of this session (sends are answered later, and records
     // to the editor run no event loop).
     bool Receive(const std::uint8_t* data, std::size_t size);
+
+    // While the role's output is full (OutputFull), complete packets are
+    // held, copied, rather than handled: one read of small requests could
+    // otherwise queue thousands of answers at once. Resume hands them over
+    // once the output has room; what the output has no room for stays held.
+    void Resume();
+    bool Holding() const { return m_heldStart < m_held.size(); }
 
 protected:
     // A complete packet: at least 6 bytes, exactly its length field long;
@@ -35,6 +42,8 @@ protected:
     virtual void HandlePacket(PacketView packet) = 0;
     // The role's way to a line for the traffic log and the program's window log.
     virtual void Report(const std::string& line) = 0;
+    // Whether the connection's output is too full for more answers now.
+    virtual bool OutputFull() const { return false; }
 
     // A line for Report, made only while the traffic log takes lines (level
     // 1): at other levels no line is built at all, since nobody would read
@@ -51,6 +60,8 @@ private:
     TrafficLog& m_log;
     TrafficLog::Role m_role;
     PacketAssembler m_assembler;
+    Bytes m_held;                // complete packets waiting for room in the output, in order
+    std::size_t m_heldStart = 0;  // the first of them not yet handled
 };
 
 }  // namespace share

@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "SyntheticAvi.h"
 #include "encoder/AviToMpeg.h"
 #include "encoder/MpegChoices.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempEnvironment.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace encoder {
 namespace {
@@ -54,6 +62,16 @@ TEST(MpegChoicesTest, FrameRateIsTheSourcesOrTheNearestCarried) {
         const Rate r = OutputFrameRate(c.source);
         EXPECT_EQ(r, c.expected) << c.source.num << "/" << c.source.den;
     }
+}
+
+TEST(MpegChoicesTest, VideoRateGrowsWithThePixelsAndTheBufferFitsTheHeader) {
+    const VideoRateLimits vga = OutputVideoRate(640, 480, {30, 1});
+    EXPECT_EQ(vga.maxBitRate, 27'648'000);
+    EXPECT_EQ(vga.bufferBits, 13'824'000);
+    const VideoRateLimits small = OutputVideoRate(176, 144, {24000, 1001});
+    EXPECT_EQ(small.maxBitRate, 4'000'000);
+    EXPECT_EQ(small.bufferBits, 2'000'000);
+    EXPECT_EQ(OutputVideoRate(1920, 1080, {60, 1}).bufferBits, 1023 * 16384);
 }
 
 TEST(MpegChoicesTest, SoundFormat) {
@@ -235,6 +253,47 @@ TEST_F(ConversionTest, ReadOnlyFolderFails) {
     fs::permissions(Path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(AviToMpeg().Convert(Path("ro/in.avi"), nullptr, cancel), EncodeResult::UnwritableFolder);
     fs::permissions(Path("ro"), fs::perms::owner_all);
+}
+
+// FFmpeg's log lines while it lives; encoder threads may log too.
+class FfmpegLogCapture {
+public:
+    FfmpegLogCapture() { av_log_set_callback(&Collect); }
+    ~FfmpegLogCapture() { av_log_set_callback(&av_log_default_callback); }
+    FfmpegLogCapture(const FfmpegLogCapture&) = delete;
+    FfmpegLogCapture& operator=(const FfmpegLogCapture&) = delete;
+
+    static int Count(const std::string& text) {
+        const std::lock_guard lock(s_mutex);
+        int n = 0;
+        for (const std::string& line : s_lines) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+private:
+    static void Collect(void*, int level, const char* format, va_list args) {
+        if (level > AV_LOG_WARNING) return;
+        std::string line(1024, '\0');
+        const int length = std::vsnprintf(line.data(), line.size(), format, args);
+        line.resize(length < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(length), line.size() - 1));
+        const std::lock_guard lock(s_mutex);
+        s_lines.push_back(std::move(line));
+    }
+    static inline std::mutex s_mutex;
+    static inline std::vector<std::string> s_lines;
+};
+
+TEST_F(ConversionTest, OutputKeepsItsBufferModel) {
+    // A 640x480 recording: its pictures need more than the muxer's default
+    // rate, which the buffer model must account for.
+    ASSERT_TRUE(MakeAvi(Path("vga.avi"), AviRecipe{640, 480, 30, 1, 120, 22050, 1, false}));
+    std::string output;
+    {
+        const FfmpegLogCapture log;
+        ASSERT_EQ(AviToMpeg().Convert(Path("vga.avi"), &output, cancel), EncodeResult::Ok);
+        EXPECT_EQ(log.Count("buffer underflow"), 0);
+    }
+    EXPECT_EQ(ReadMovie(output).videoFrames, 120);
 }
 
 }  // namespace
