@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 
+#include "InputMessage.h"
 #include "Window.h"
 #include "WindowTable.h"
 
@@ -12,20 +15,57 @@ namespace platform {
 
 namespace {
 
+// What tells one input event from the next. Qt offers an event the widget
+// ignores to each parent in turn (a mouse or wheel event as a copy, a key
+// event as the same object, and each of them to the application's filters
+// again); these deliveries carry the same values to an ancestor of the widget
+// that had the event first. The address of an event says nothing: Qt makes
+// consecutive events in the same place on its stack.
+struct Delivery {
+    QEvent::Type type = QEvent::None;
+    quint64 timestamp = 0;
+    QPointF global;
+    int buttonOrKey = 0;
+    int buttons = 0;
+    int modifiers = 0;
+
+    static Delivery Of(const QEvent& event) {
+        Delivery d;
+        d.type = event.type();
+        if (const auto* input = dynamic_cast<const QInputEvent*>(&event)) {
+            d.timestamp = input->timestamp();
+            d.modifiers = static_cast<int>(input->modifiers());
+        }
+        if (const auto* mouse = dynamic_cast<const QMouseEvent*>(&event)) {
+            d.global = mouse->globalPosition();
+            d.buttonOrKey = static_cast<int>(mouse->button());
+            d.buttons = static_cast<int>(mouse->buttons());
+        } else if (const auto* wheel = dynamic_cast<const QWheelEvent*>(&event)) {
+            d.global = wheel->globalPosition();
+            d.buttonOrKey = wheel->angleDelta().y();
+            d.buttons = static_cast<int>(wheel->buttons());
+        } else if (const auto* key = dynamic_cast<const QKeyEvent*>(&event)) {
+            d.buttonOrKey = key->key();
+        }
+        return d;
+    }
+    bool operator==(const Delivery&) const = default;
+};
+
 class MessageFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget) return false;
         MSG msg;
-        if (!ToMessage(event, msg)) return false;
-        // Qt offers an ignored mouse event to each parent in turn; pre-filter it once.
-        if (event == m_last && event->type() != QEvent::KeyPress) return false;
-        m_last = event;
+        if (!watched->isWidgetType() || !TranslateInput(*event, msg)) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const Delivery delivery = Delivery::Of(*event);
+        if (IsPassedOn(widget, delivery)) return false;
+        m_first = widget;
+        m_delivery = delivery;
+
         WindowTable& table = WindowTable::Get();
         msg.hwnd = table.HandleOf(widget);
-        const POINT cursor = Window::GetCursorPos();
-        msg.pt = cursor;
+        msg.pt = Window::GetCursorPos();
         for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             Window* window = table.WindowOf(table.HandleOf(w));
             if (window && window->PreTranslateMessage(msg)) return true;
@@ -34,43 +74,13 @@ public:
     }
 
 private:
-    static bool ToMessage(QEvent* event, MSG& msg) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            WPARAM vk = 0;
-            switch (key->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter: vk = VK_RETURN; break;
-            case Qt::Key_Escape: vk = VK_ESCAPE; break;
-            case Qt::Key_F1: vk = VK_F1; break;
-            case Qt::Key_F4: vk = VK_F4; break;
-            case Qt::Key_Tab: vk = VK_TAB; break;
-            default:
-                if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) vk = static_cast<WPARAM>('A' + key->key() - Qt::Key_A);
-                break;
-            }
-            if (vk == 0) return false;
-            msg.message = (key->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
-            msg.wParam = vk;
-            return true;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const bool right = mouse->button() == Qt::RightButton;
-            msg.message = event->type() == QEvent::MouseMove            ? WM_MOUSEMOVE
-                          : event->type() == QEvent::MouseButtonPress ? (right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN)
-                                                                      : (right ? WM_RBUTTONUP : WM_LBUTTONUP);
-            msg.lParam = MAKELPARAM(static_cast<int>(mouse->position().x()), static_cast<int>(mouse->position().y()));
-            return true;
-        }
-        default: return false;
-        }
+    // The same event handed on to a parent of the widget that had it first.
+    bool IsPassedOn(QWidget* widget, const Delivery& delivery) const {
+        return m_first && widget != m_first && delivery == m_delivery && widget->isAncestorOf(m_first);
     }
 
-    QEvent* m_last = nullptr;  // identity only, never dereferenced
+    QPointer<QWidget> m_first;  // the widget the last event offered went to
+    Delivery m_delivery;        // and what that event carried
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Gives windows their PreTranslateMessage: key and mouse messages aimed at a
-// widget are offered to the bound windows from that widget up to its
-// top-level window before they are dispatched.
+// Gives windows their PreTranslateMessage: each mouse and key message aimed
+// at a widget is offered once, before it is dispatched, to the bound windows
+// from that widget up to its top-level window.
 namespace platform {
 
 void InstallMessageFilter();

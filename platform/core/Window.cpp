@@ -15,6 +15,7 @@
 #include "Bitmap.h"
 #include "Controls.h"
 #include "DeviceContext.h"
+#include "InputMessage.h"
 #include "RemoteWindows.h"
 #include "StartupShow.h"
 #include "WindowRegistry.h"
@@ -30,37 +31,6 @@ constexpr const char* kIdProperty = "kivo_id";
 // deleted by its parent without being released.
 QPointer<QWidget> s_capture;
 QPoint s_lastMouse;            // screen position of the last mouse event translated
-
-WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    WPARAM flags = 0;
-    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
-    return flags;
-}
-
-LPARAM PointParam(const QPointF& p) { return MAKELPARAM(static_cast<int>(p.x()), static_cast<int>(p.y())); }
-
-WPARAM VirtualKey(int key) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WPARAM>('A' + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<WPARAM>('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<WPARAM>(key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: return VK_TAB;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Down: return VK_DOWN;
-    default: return 0;
-    }
-}
 
 Qt::CursorShape Shape(Cursor cursor) {
     switch (cursor) {
@@ -115,6 +85,8 @@ bool Window::Attach(QWidget* widget) {
     widget->installEventFilter(this);
     // A window's mouse messages are its own; they never fall through to the parent.
     if (!widget->isWindow()) widget->setAttribute(Qt::WA_NoMousePropagation);
+    // Every window hears the pointer move over it, buttons held or not.
+    widget->setMouseTracking(true);
     connect(widget, &QObject::destroyed, this, [this] { WidgetGone(); });
     if (m_region) widget->setMask(MaskOf(*m_region));
     return true;
@@ -497,36 +469,27 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         if (HandleManualMove(event)) return true;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        s_lastMouse = mouse->globalPosition().toPoint();
-        const WPARAM flags = MouseFlags(mouse->buttons(), mouse->modifiers());
-        const LPARAM point = PointParam(mouse->position());
-        const bool right = mouse->button() == Qt::RightButton;
-        UINT message = WM_MOUSEMOVE;
-        if (event->type() == QEvent::MouseButtonPress) message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-        if (event->type() == QEvent::MouseButtonRelease) message = right ? WM_RBUTTONUP : WM_LBUTTONUP;
-        if (event->type() == QEvent::MouseButtonDblClick) message = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK;
-        if (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton && !right) return false;
-        return Translate(message, flags, point);
+        s_lastMouse = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        MSG msg;
+        return TranslateInput(*event, msg) && Translate(msg.message, msg.wParam, msg.lParam);
     }
     case QEvent::Wheel: {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const WPARAM flags = MouseFlags(wheel->buttons(), wheel->modifiers());
-        return Translate(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(flags), wheel->angleDelta().y()),
-                         PointParam(wheel->globalPosition()));
+        MSG msg;
+        return TranslateInput(*event, msg) && Translate(msg.message, msg.wParam, msg.lParam);
     }
+    case QEvent::Leave:
+        Dispatch(*this, WM_MOUSELEAVE, 0, 0);
+        return false;
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const WPARAM vk = VirtualKey(key->key());
-        bool consumed = false;
-        if (vk != 0) {
-            consumed = Translate((key->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0);
-        }
+        MSG msg;
+        const bool hasKey = TranslateInput(*event, msg);
+        bool consumed = hasKey && Translate(msg.message, msg.wParam, msg.lParam);
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint()) {
             consumed = Translate(WM_CHAR, text.at(0).unicode(), 0) || consumed;
         }
-        return consumed && (vk != 0 || !text.isEmpty());
+        return consumed && (hasKey || !text.isEmpty());
     }
     case QEvent::Timer: {
         const int qtId = static_cast<QTimerEvent*>(event)->timerId();
