@@ -85,6 +85,13 @@ void CSkinButton::OnLButtonUp(POINT point) {
     if (click) platform::SendMessage(m_hNotify, WM_STATIC_LBUTTONUP, static_cast<WPARAM>(m_nCommandId), 0);
 }
 
+void CSkinButton::OnMouseLeave() {
+    // A held press keeps the capture and follows the pointer with its moves.
+    if (!m_bEnabled || m_bPressed) return;
+    KillTimer(kHoverTimer);
+    SetBitmap(m_hNormal);
+}
+
 void CSkinButton::OnTimer() {
     // Without capture the button hears nothing once the cursor has left it.
     const POINT cursor = ScreenToClient(GetCursorPos());
@@ -100,6 +107,7 @@ LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: OnLButtonDown(PointOf(lParam)); break;
     case WM_LBUTTONUP: OnLButtonUp(PointOf(lParam)); break;
     case WM_TIMER: OnTimer(); break;
+    case WM_MOUSELEAVE: OnMouseLeave(); break;
     default: break;
     }
     return Static::WindowProc(message, wParam, lParam);

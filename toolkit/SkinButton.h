@@ -47,6 +47,7 @@ private:
     void OnMouseMove(platform::WPARAM keys, platform::POINT point);
     void OnLButtonDown(platform::POINT point);
     void OnLButtonUp(platform::POINT point);
+    void OnMouseLeave();
     void OnTimer();
 
     platform::HBITMAP m_hHover = nullptr;

@@ -92,7 +92,8 @@ public:
     std::string GetWindowText() const;
     // The icon shown for the window by the desktop (big: task switcher, small:
     // title and task bar; one picture serves both here). Not owned: the
-    // picture is copied. Null clears it.
+    // picture is copied; its magenta (0xFF00FF) pixels are transparent. Null
+    // clears it.
     void SetIcon(const Bitmap* icon, bool big);
     int GetDlgCtrlID() const;
     void SetDlgCtrlID(int id);

@@ -124,7 +124,9 @@ TEST_F(MessageFilterTest, EventsMadeInTheSamePlaceAreEachFilteredOnce) {
         event.emplace(type, at, at, global, button, held, Qt::NoModifier);
         event->setTimestamp(time);
         time += 1000;
-        if (address) ASSERT_EQ(static_cast<const void*>(&*event), address);
+        if (address) {
+            ASSERT_EQ(static_cast<const void*>(&*event), address);
+        }
         address = &*event;
         QApplication::sendEvent(child.Widget(), &*event);
     }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <unistd.h>
 #include <vector>
@@ -150,14 +152,24 @@ TEST(WindowTest, UnboundWidgetGetsPlainWindowAndRebindingKeepsHandle) {
     EXPECT_EQ(typed.GetWindowText(), "x");
 }
 
-TEST(WindowTest, IconIsCopiedFromThePictureAndCanBeCleared) {
+TEST(WindowTest, IconIsCopiedFromThePictureKeyedByMagentaAndCanBeCleared) {
     RecordingWindow window;
     ASSERT_TRUE(window.Create("icon test", RECT{0, 0, 50, 40}));
     {
         Bitmap icon(32, 32);
+        icon.Fill(RGB(40, 90, 160));
+        icon.SetPixel(0, 0, RGB(255, 0, 255));
+        icon.SetPixel(31, 31, RGB(255, 0, 255));
+        icon.SetPixel(1, 0, RGB(254, 0, 255));  // near magenta is a colour of its own
         window.SetIcon(&icon, true);
     }  // the window keeps its own copy
-    EXPECT_FALSE(window.Widget()->windowIcon().isNull());
+    ASSERT_FALSE(window.Widget()->windowIcon().isNull());
+    const QImage shown = window.Widget()->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(31, 31)), 0);
+    EXPECT_EQ(shown.pixel(1, 0), qRgb(254, 0, 255));
+    EXPECT_EQ(shown.pixel(10, 10), qRgb(40, 90, 160));
     window.SetIcon(nullptr, true);
     EXPECT_TRUE(window.Widget()->windowIcon().isNull());
 }
