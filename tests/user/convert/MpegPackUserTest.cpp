@@ -35,7 +35,8 @@ TEST(MpegPackUser, StartedOnARecordingItConvertsWithProgressUntilTheFileIsThere)
     recipe.frames = 600;
     ASSERT_TRUE(encoder::test::MakeAvi(avi.toStdString(), recipe));
 
-    auto pack = install.Start("MpegPack", {avi});
+    // As the viewer starts it, with no window to tell at the end (handle 0).
+    auto pack = install.Start("MpegPack", {avi, "0"});
     std::optional<ScreenWindow> window;
     ASSERT_TRUE(Eventually([&] { return (window = desktop.WindowNamed(kCaption, pack->Pid())).has_value(); }));
     const QImage emptyBar = desktop.Grab(kProgress.translated(window->rect.topLeft()));

@@ -18,6 +18,7 @@ using namespace kivo::usertest;
 constexpr QPoint kClose{351, 7};
 constexpr QPoint kAlbumMenu{15, 41};
 constexpr QPoint kModeMenu{48, 41};
+constexpr QPoint kOptionsMenu{138, 41};
 constexpr QPoint kResolutionMenu{293, 66};
 constexpr QPoint kLive{19, 73};
 constexpr QPoint kRecord{61, 73};
@@ -36,6 +37,14 @@ int DifferentPixels(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
     return count;
+}
+
+// The mean of the grey values of a picture.
+double Brightness(const QImage& image) {
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
+    return image.isNull() ? 0 : sum / (image.width() * image.height());
 }
 
 bool IsRed(QRgb p) { return qRed(p) >= 200 && qGreen(p) <= 60 && qBlue(p) <= 60; }
@@ -114,10 +123,7 @@ TEST_F(ViewerUser, TheCloseButtonEndsTheProgram) {
     EXPECT_EQ(session.Program().ExitCode(), 0);
 }
 
-// Expected to fail until the input fixes of the toolkit (every press and
-// double click reaching the album's pre-filter; hover looks and tips of skin
-// buttons) are merged; enabled with that merge.
-TEST_F(ViewerUser, DISABLED_AToolButtonShowsItsHoverLookAndTipWhileThePointerRestsOnIt) {
+TEST_F(ViewerUser, AToolButtonShowsItsHoverLookAndTipWhileThePointerRestsOnIt) {
     // The upper part of the button: the tip shows below the pointer.
     const QRect still(kStill, QSize(kToolSize.width(), 20));
     session.Input().MoveTo(session.At(200, 20));  // the window's title band
@@ -138,10 +144,7 @@ TEST_F(ViewerUser, TheStillButtonPutsThePictureIntoTheAlbum) {
     session.Desktop().Snapshot("still");
 }
 
-// Expected to fail until the input fixes of the toolkit (every press and
-// double click reaching the album's pre-filter; hover looks and tips of skin
-// buttons) are merged; enabled with that merge.
-TEST_F(ViewerUser, DISABLED_AClickOnAThumbnailDrawsTheRedFrameAroundIt) {
+TEST_F(ViewerUser, AClickOnAThumbnailDrawsTheRedFrameAroundIt) {
     TakeStill();
     session.Input().Click(Thumbnail(0));
     // The frame runs from two pixels above and left of the view.
@@ -155,10 +158,7 @@ TEST_F(ViewerUser, DISABLED_AClickOnAThumbnailDrawsTheRedFrameAroundIt) {
     session.Desktop().Snapshot("selected");
 }
 
-// Expected to fail until the input fixes of the toolkit (every press and
-// double click reaching the album's pre-filter; hover looks and tips of skin
-// buttons) are merged; enabled with that merge.
-TEST_F(ViewerUser, DISABLED_ADoubleClickOnAThumbnailOpensThePictureWhichSaveWritesToAFile) {
+TEST_F(ViewerUser, ADoubleClickOnAThumbnailOpensThePictureWhichSaveWritesToAFile) {
     TakeStill();
     session.Input().DoubleClick(Thumbnail(0));
     std::optional<ScreenWindow> view;
@@ -222,6 +222,37 @@ TEST_F(ViewerUser, SurveillanceStoresTheChangingPicturesUntilSwitchedOff) {
         QThread::msleep(1200);  // more than two surveillance ticks between looks
         return false;
     })) << "pictures are still being stored after switching off";
+}
+
+// A camera keeps its controls when the capture is rebuilt for the recording.
+TEST_F(ViewerUser, BrightnessSetOnTheSettingsPageStaysWhenARecordingStarts) {
+    const auto preview = session.PreviewWindow();
+    ASSERT_TRUE(preview);
+    const double plain = Brightness(session.Desktop().Grab(preview->rect));
+    ChooseFromMenu(kOptionsMenu, QSize(48, 20), kMenuTop);  // "Video Proc Amp"
+    std::optional<ScreenWindow> page;
+    ASSERT_TRUE(Eventually([&] {
+        for (const auto& w : session.OtherWindows())
+            if (w.name == "Video Proc Amp") page = w;
+        return page.has_value();
+    })) << "no settings page";
+    session.Input().Key("End");  // the brightness slider has the focus: to its top, 64
+    session.Desktop().Snapshot("page");
+    session.Input().Key("Escape");
+    ASSERT_TRUE(Eventually([&] { return session.OtherWindows().empty(); })) << "the settings page stayed open";
+    ASSERT_TRUE(Eventually([&] { return Brightness(session.Desktop().Grab(preview->rect)) > plain + 30; }))
+        << "the brightness did not reach the picture";
+
+    session.Input().Click(Tool(kRecord));
+    const QString movies = session.Install().Path("Movie");
+    ASSERT_TRUE(Eventually([&] {
+        const QStringList files = FilesIn(movies);
+        return !files.isEmpty() && QFileInfo(movies + "/" + files.first()).size() > 100000;
+    })) << "the recording did not start";
+    session.Desktop().Snapshot("recording");
+    EXPECT_GT(Brightness(session.Desktop().Grab(preview->rect)), plain + 30)
+        << "the brightness went back when the recording started";
+    session.Input().Click(Tool(kRecord));
 }
 
 TEST_F(ViewerUser, TheModeMenuTakesAStillPicture) {
