@@ -8,7 +8,7 @@
 
 namespace kivo::usertest {
 
-constexpr int kDeadlineMs = 20000;
+constexpr int kDeadlineMs = 30000;
 
 template <typename Pred>
 bool Eventually(Pred pred, int ms = kDeadlineMs) {

@@ -85,7 +85,12 @@ protected:
         ASSERT_TRUE(popup) << "no menu opened";
         session.Desktop().Snapshot("menu");
         session.Input().Click(popup->rect.topLeft() + QPoint(30, rowTop + kMenuRow / 2));
-        ASSERT_TRUE(Eventually([&] { return session.Desktop().Popups().empty(); })) << "the menu stayed open";
+        // A tool tip may come up where the pointer now rests; the menu must go.
+        ASSERT_TRUE(Eventually([&] {
+            for (const auto& w : session.Desktop().Popups())
+                if (w.id == popup->id) return false;
+            return true;
+        })) << "the menu stayed open";
     }
     // Takes one still picture and waits until the first thumbnail shows it.
     void TakeStill() {
