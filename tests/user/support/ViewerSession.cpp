@@ -63,9 +63,4 @@ QPoint ViewerSession::At(int x, int y) const {
     return origin + QPoint(x, y);
 }
 
-QImage ViewerSession::GrabMain() const {
-    const auto main = MainWindow();
-    return main ? m_desktop.Grab(main->rect) : QImage();
-}
-
 }  // namespace kivo::usertest

@@ -2,7 +2,6 @@
 // KivoView as a user starts it: installed, on its own screen under openbox,
 // on the built-in test camera, with the helpers its tests share: where its
 // windows are, what they show, and the pointer positions of its buttons.
-#include <QImage>
 #include <QRect>
 
 #include <memory>
@@ -38,9 +37,6 @@ public:
     std::vector<ScreenWindow> OtherWindows() const;
     // A point of the main window, from client coordinates.
     QPoint At(int x, int y) const;
-    // The middle of the main window's button whose top-left corner is at x, y.
-    QPoint Button(int x, int y) const { return At(x + 10, y + 8); }
-    QImage GrabMain() const;
 
 private:
     VirtualDesktop m_desktop;

@@ -204,13 +204,4 @@ QString VirtualDesktop::Snapshot(const QString& name) const {
     return path;
 }
 
-QPoint VirtualDesktop::Pointer() const {
-    Display* x = m_x.get();
-    Window root = 0, child = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned int mask = 0;
-    XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rx, &ry, &wx, &wy, &mask);
-    return {rx, ry};
-}
-
 }  // namespace kivo::usertest

@@ -58,7 +58,6 @@ public:
     // Saves the whole screen as PNG under the test's picture folder and
     // returns the path (for looking at what the test saw).
     QString Snapshot(const QString& name) const;
-    QPoint Pointer() const;
 
 private:
     void Collect(unsigned long window, int depth, std::vector<ScreenWindow>& out) const;
