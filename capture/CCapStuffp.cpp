@@ -59,6 +59,8 @@ struct CCapStuffp::Impl {
     std::unique_ptr<SoundSource> sound;
     std::unique_ptr<SoundThread> soundThread;
     std::vector<std::string> pages;  // settings pages of the source, in order
+    // The test camera's own settings, kept across rebuilds as a device keeps them.
+    std::shared_ptr<TestCameraControls> testControls = std::make_shared<TestCameraControls>();
     QPointer<PreviewWidget> preview;
     int generation = 0;  // counts capture threads, so a late "lost" of an old one is ignored
     int recordings = 0;  // counts recordings, so a late "stopped" of an old one is ignored
@@ -78,10 +80,19 @@ struct CCapStuffp::Impl {
         QMetaObject::invokeMethod(bridge.get(), std::move(call), Qt::QueuedConnection);
     }
 
+    // The video window takes the frame's size whenever the picture starts, so
+    // the picture is never drawn stretched into whatever size the window had.
+    void FitVideoWindow() {
+        if (platform::Window* window = platform::Window::FromHandle(self.m_hVideoWnd))
+            window->SetWindowPos(0, 0, self.m_nFrameWidth, self.m_nFrameHeight,
+                                 platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+        if (preview && preview->parentWidget()) preview->setGeometry(preview->parentWidget()->rect());
+    }
+
     std::unique_ptr<FrameSource> MakeSource(int index) const {
         if (index < 0 || index >= static_cast<int>(devices.size())) return nullptr;
         const Device& d = devices[static_cast<std::size_t>(index)];
-        if (d.test) return std::make_unique<TestCamera>(settings.testCameraFps, settings.testFrameFolder);
+        if (d.test) return std::make_unique<TestCamera>(settings.testCameraFps, settings.testFrameFolder, testControls);
         auto camera = std::make_unique<V4l2Camera>(d.path);
         if (!camera->Open()) return nullptr;
         return camera;
@@ -239,6 +250,7 @@ long CCapStuffp::InitStillGraph(int device) {
     for (const Control& control : d.source->Controls())
         if (std::find(d.pages.begin(), d.pages.end(), control.page) == d.pages.end()) d.pages.push_back(control.page);
     d.EnsurePreview();
+    d.FitVideoWindow();
     if (d.preview) {
         d.preview->SetFrame(nullptr);
         d.preview->show();
@@ -328,11 +340,7 @@ long CCapStuffp::InitCaptureGraph(std::string file, int device) {
 
 void CCapStuffp::ChangeResolution(int device) {
     Impl& d = *m_pImpl;
-    InitStillGraph(device);
-    if (platform::Window* window = platform::Window::FromHandle(m_hVideoWnd))
-        window->SetWindowPos(0, 0, m_nFrameWidth, m_nFrameHeight,
-                             platform::SWP_NOMOVE | platform::SWP_NOZORDER);
-    if (d.preview && d.preview->parentWidget()) d.preview->setGeometry(d.preview->parentWidget()->rect());
+    if (InitStillGraph(device) != 0) d.FitVideoWindow();  // the stored size, also without a picture
 }
 
 void CCapStuffp::CapturePinFilter(int index) {

@@ -36,8 +36,8 @@ void CopyFlipped(const QImage& image, Frame& frame) {
 
 }  // namespace
 
-TestCamera::TestCamera(int fps, std::string frameFolder)
-    : m_fps(std::clamp(fps, 1, 120)), m_folder(std::move(frameFolder)) {}
+TestCamera::TestCamera(int fps, std::string frameFolder, std::shared_ptr<TestCameraControls> controls)
+    : m_fps(std::clamp(fps, 1, 120)), m_folder(std::move(frameFolder)), m_controls(std::move(controls)) {}
 
 std::optional<FrameSize> TestCamera::Start(FrameSize wanted) {
     m_size = std::find(kSizes.begin(), kSizes.end(), wanted) != kSizes.end() ? wanted : FrameSize{320, 240};
@@ -117,7 +117,7 @@ void TestCamera::Draw(Frame& frame, std::int64_t elapsedMs) const {
             painter.setBrush(colours[static_cast<std::size_t>(i)]);
             painter.drawEllipse(QPointF(w / 2 + std::cos(angle) * w * 0.3, h / 2 + std::sin(angle) * h * 0.28), r, r);
         }
-        if (m_clock.load()) {
+        if (m_controls->clock.load()) {
             const std::time_t now = std::time(nullptr);
             std::tm local{};
             localtime_r(&now, &local);
@@ -134,8 +134,8 @@ void TestCamera::Draw(Frame& frame, std::int64_t elapsedMs) const {
         }
     }
     CopyFlipped(image, frame);
-    const int brightness = m_brightness.load();
-    const int contrast = m_contrast.load();
+    const int brightness = m_controls->brightness.load();
+    const int contrast = m_controls->contrast.load();
     if (brightness != 0 || contrast != 100) {
         std::array<std::uint8_t, 256> table{};
         for (int v = 0; v < 256; ++v)
@@ -149,9 +149,9 @@ std::vector<FrameSize> TestCamera::Sizes() const { return {kSizes.begin(), kSize
 
 std::vector<Control> TestCamera::Controls() const {
     return {
-        {V4L2_CID_BRIGHTNESS, "Brightness", kPage, Control::Kind::Integer, -64, 64, 1, m_brightness.load()},
-        {V4L2_CID_CONTRAST, "Contrast", kPage, Control::Kind::Integer, 0, 200, 1, m_contrast.load()},
-        {kClockControl, "Clock", kPage, Control::Kind::Boolean, 0, 1, 1, m_clock.load()},
+        {V4L2_CID_BRIGHTNESS, "Brightness", kPage, Control::Kind::Integer, -64, 64, 1, m_controls->brightness.load()},
+        {V4L2_CID_CONTRAST, "Contrast", kPage, Control::Kind::Integer, 0, 200, 1, m_controls->contrast.load()},
+        {kClockControl, "Clock", kPage, Control::Kind::Boolean, 0, 1, 1, m_controls->clock.load()},
     };
 }
 
@@ -159,9 +159,9 @@ bool TestCamera::SetControl(std::uint32_t id, int value) {
     for (const Control& control : Controls()) {
         if (control.id != id) continue;
         if (value < control.minimum || value > control.maximum) return false;
-        if (id == V4L2_CID_BRIGHTNESS) m_brightness = value;
-        if (id == V4L2_CID_CONTRAST) m_contrast = value;
-        if (id == kClockControl) m_clock = value;
+        if (id == V4L2_CID_BRIGHTNESS) m_controls->brightness = value;
+        if (id == V4L2_CID_CONTRAST) m_controls->contrast = value;
+        if (id == kClockControl) m_controls->clock = value;
         return true;
     }
     return false;

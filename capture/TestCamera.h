@@ -5,10 +5,12 @@
 // chosen folder play as a loop; else the picture is drawn.
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "capture/FrameSource.h"
+#include "capture/TestCameraControls.h"
 
 namespace capture {
 
@@ -17,7 +19,10 @@ public:
     static constexpr const char* kName = "Kivo Test Camera";
 
     // `frameFolder`: BMP files played in name order as a loop (empty: none).
-    TestCamera(int fps, std::string frameFolder);
+    // `controls`: the device's settings, shared with the test cameras made
+    // before and after this one (a fresh set when none is given).
+    TestCamera(int fps, std::string frameFolder,
+               std::shared_ptr<TestCameraControls> controls = std::make_shared<TestCameraControls>());
 
     std::optional<FrameSize> Start(FrameSize wanted) override;
     ReadResult Read(Frame& frame) override;
@@ -40,9 +45,7 @@ private:
     FrameSize m_size{320, 240};
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_next;
-    std::atomic<int> m_brightness{0};
-    std::atomic<int> m_contrast{100};
-    std::atomic<int> m_clock{1};
+    std::shared_ptr<TestCameraControls> m_controls;
 };
 
 }  // namespace capture

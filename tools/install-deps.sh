@@ -10,6 +10,7 @@ packages=(
   fonts-nanum fontconfig
   xdg-utils
   xvfb xauth
+  openbox xdotool x11-utils libx11-dev
   clang libclang-rt-14-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libv4l-dev libasound2-dev

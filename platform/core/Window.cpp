@@ -250,8 +250,13 @@ RECT Window::GetWindowRect() const {
     return RECT{topLeft.x(), topLeft.y(), topLeft.x() + m_widget->width(), topLeft.y() + m_widget->height()};
 }
 
+void Window::KeepPlace(int x, int y) {
+    if (m_holdPlace) m_placedAt = POINT{x, y};
+}
+
 void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
     if (!m_widget) return;
+    KeepPlace(x, y);
     m_widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
     if (repaint) m_widget->update();
 }
@@ -260,7 +265,10 @@ void Window::MoveWindow(const RECT& rect, bool repaint) { MoveWindow(rect.left, 
 
 void Window::SetWindowPos(int x, int y, int cx, int cy, UINT flags) {
     if (!m_widget) return;
-    if (!(flags & SWP_NOMOVE)) m_widget->move(x, y);
+    if (!(flags & SWP_NOMOVE)) {
+        KeepPlace(x, y);
+        m_widget->move(x, y);
+    }
     if (!(flags & SWP_NOSIZE)) m_widget->resize(std::max(0, cx), std::max(0, cy));
     if (flags & SWP_SHOWWINDOW) m_widget->show();
     if (flags & SWP_HIDEWINDOW) m_widget->hide();
@@ -295,7 +303,13 @@ bool Window::ShowWindow(int command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: m_widget->showMinimized(); break;
     case SW_RESTORE: m_widget->showNormal(); break;
-    default: m_widget->show(); break;
+    default:
+        if (!wasVisible && m_widget->isWindow() && (m_widget->windowFlags() & Qt::FramelessWindowHint)) {
+            m_holdPlace = true;
+            m_placedAt = POINT{m_widget->x(), m_widget->y()};
+        }
+        m_widget->show();
+        break;
     }
     return wasVisible;
 }
@@ -377,6 +391,7 @@ void Window::SetWindowRgn(RegionPtr region, bool redraw) {
 void Window::BeginMoveByMouse() {
     if (!m_widget) return;
     QWidget* top = m_widget->window();
+    m_holdPlace = false;
     if (top->windowHandle() && top->windowHandle()->startSystemMove()) return;
     // No window manager move: follow the mouse ourselves until the release.
     const QPoint offset = s_lastMouse - top->pos();
@@ -500,7 +515,9 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    case QEvent::Paint: return TranslatePaint();
+    case QEvent::Paint:
+        m_holdPlace = false;
+        return TranslatePaint();
     case QEvent::Close:
         event->ignore();
         Dispatch(*this, WM_CLOSE, 0, 0);
@@ -508,7 +525,14 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
         Dispatch(*this, WM_SIZE, 0, MAKELPARAM(m_widget->width(), m_widget->height()));
         return false;
-    case QEvent::Move: Dispatch(*this, WM_MOVE, 0, MAKELPARAM(m_widget->x(), m_widget->y())); return false;
+    case QEvent::Move:
+        if (m_holdPlace && (m_widget->x() != m_placedAt.x || m_widget->y() != m_placedAt.y)) {
+            m_holdPlace = false;
+            m_widget->move(m_placedAt.x, m_placedAt.y);
+            return false;
+        }
+        Dispatch(*this, WM_MOVE, 0, MAKELPARAM(m_widget->x(), m_widget->y()));
+        return false;
     default: return false;
     }
 }

@@ -174,6 +174,12 @@ private:
     bool m_passToDefault = false;      // its handler asked for the default behaviour
     bool m_manualMove = false;         // moving by mouse where the system cannot
     POINT m_moveOffset;                // cursor position within the window during a move
+    // A frameless window is placed by the program alone: where a window
+    // manager moves it on showing (to keep a dialog wholly on the screen),
+    // it is put back until it has been drawn once.
+    bool m_holdPlace = false;
+    POINT m_placedAt{};
+    void KeepPlace(int x, int y);
 };
 
 // Messages by handle: to this process's windows directly, to other

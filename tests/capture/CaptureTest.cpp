@@ -91,6 +91,8 @@ TEST_F(CaptureTest, StartShowsTheLivePictureAtTheDefaultSize) {
     auto* preview = window.Widget()->findChild<PreviewWidget*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->CurrentFrame() != nullptr; }, kWaitMs));
+    // The video window takes the frame's size, so the picture is not stretched.
+    EXPECT_EQ(window.Widget()->size(), QSize(320, 240));
     EXPECT_EQ(preview->geometry(), window.Widget()->rect());
 
     cap->StopPreview();
@@ -237,6 +239,37 @@ TEST_F(CaptureTest, SettingsPageSlidersApplyToTheLivePicture) {
     cap->CapturePinFilter(0);
     Grab();
     EXPECT_GT(Mean(Grab()), 128 + 20);  // still brighter than the plain picture would be on average
+}
+
+// A camera keeps its settings when the graph is rebuilt for a recording, a
+// size change or a return to the live picture; so does the test camera.
+TEST_F(CaptureTest, SettingsPageValuesSurviveEveryRebuildOfTheGraph) {
+    StartTestCamera();
+    WhenDialogOpens([](QDialog& dialog) {
+        auto* brightness = dialog.findChild<QSlider*>("Brightness");
+        ASSERT_TRUE(brightness);
+        brightness->setValue(40);
+    });
+    cap->CapturePinFilter(0);
+    const int device = TestCameraIndex();
+    const std::string movie = env.Root() + "/rec.avi";
+    const std::vector<std::function<void()>> rebuilds = {
+        [&] { ASSERT_EQ(cap->InitCaptureGraph(movie, device), 0); },
+        [&] { cap->ClearGraphs(); ASSERT_EQ(cap->InitStillGraph(device), 0); },
+        [&] { cap->m_nFrameWidth = 160; cap->m_nFrameHeight = 120; cap->ClearGraphs(); cap->ChangeResolution(device); },
+    };
+    for (std::size_t i = 0; i < rebuilds.size(); ++i) {
+        SCOPED_TRACE(i);
+        rebuilds[i]();
+        int shown = 0;
+        WhenDialogOpens([&shown](QDialog& dialog) {
+            auto* brightness = dialog.findChild<QSlider*>("Brightness");
+            ASSERT_TRUE(brightness);
+            shown = brightness->value();
+        });
+        cap->CapturePinFilter(0);
+        EXPECT_EQ(shown, 40);
+    }
 }
 
 TEST_F(CaptureTest, SoundPageFollowsTheDevicePages) {
