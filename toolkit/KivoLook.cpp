@@ -43,12 +43,20 @@ QPalette KivoPalette() {
     return p;
 }
 
-// Fusion with one change: a scroll bar's groove is the dark base colour, so
+// Fusion with two changes: a scroll bar's groove is the dark base colour, so
 // the thumb (drawn in the scroll bars' own light button colour) stands out;
 // Fusion shades the groove from the button colour, as light as the thumb.
+// And the buttons of dialog button boxes carry no icons: the desktop's stock
+// icons are black glyphs drawn for light buttons and vanish on dark ones.
 class KivoStyle : public QProxyStyle {
 public:
     KivoStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {

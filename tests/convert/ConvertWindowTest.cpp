@@ -1,6 +1,10 @@
 // The converter window driven in this process: counter and bar from the
-// encoder's messages, and the refusal of a second start.
+// encoder's messages, and the convert button under a real mouse: nothing
+// starts without a path, and a second start while converting is refused.
 #include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QTest>
 
 #include "CConvertDlg.h"
 #include "ConvertFailureText.h"
@@ -9,12 +13,44 @@
 #include "platform/core/Controls.h"
 #include "platform/dialogs/ScopedDialogProvider.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
 
 using namespace platform;
+
+void Show(CConvertDlg& dialog) {
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.Widget()));
+}
+
+// A user's click at the centre of the dialog's button with that id.
+void ClickButton(CConvertDlg& dialog, int id) {
+    QWidget* button = dialog.GetDlgItem(id)->Widget();
+    ASSERT_NE(button, nullptr);
+    kivo::test::Click(button, button->rect().center());
+}
+
+// Holds back the calls queued to an object (the worker's report of its end),
+// so that a conversion stays under way however quickly its worker finishes
+// while the mouse's events run the event loop.
+class QueuedCallGate : public QObject {
+public:
+    explicit QueuedCallGate(QObject& target) { target.installEventFilter(this); }
+    int Held() const { return m_held; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MetaCall) return false;
+        ++m_held;
+        return true;
+    }
+
+private:
+    int m_held = 0;
+};
 
 TEST(ConvertWindowTest, CounterShowsFullNumbersWhileTheBarStaysIn16Bits) {
     CConvertDlg dialog(nullptr);
@@ -46,7 +82,8 @@ TEST(ConvertWindowTest, EmptyPathStartsNothing) {
     ScopedDialogProvider scope(std::move(scripted));
     CConvertDlg dialog(nullptr);
     ASSERT_TRUE(dialog.Create());
-    dialog.SendMessage(WM_STATIC_LBUTTONUP, IDC_CONVERT);
+    Show(dialog);
+    ClickButton(dialog, IDC_CONVERT);
     EXPECT_TRUE(dialog.IsIdle());
     EXPECT_TRUE(dialogs->Calls().empty());
 }
@@ -57,15 +94,20 @@ TEST(ConvertWindowTest, SecondStartWhileConvertingIsRefused) {
     ScriptedDialogs* dialogs = scripted.get();
     dialogs->QueueMessageBoxAnswer(IDOK);
     ScopedDialogProvider scope(std::move(scripted));
-    // The missing file fails at once in the worker, but the idle flag only
-    // comes back when the worker's end reaches the window through the event
-    // loop, which this test does not run before the second press.
+    // The missing file fails at once in the worker; the idle flag only comes
+    // back when the worker's end reaches the window, which the gate holds back.
     CConvertDlg dialog(nullptr);
     dialog.SetAviPath(env.Root() + "/none.avi");
     ASSERT_TRUE(dialog.Create());
-    dialog.SendMessage(WM_STATIC_LBUTTONUP, IDC_CONVERT);
+    Show(dialog);
+    QueuedCallGate gate(dialog);
+    ClickButton(dialog, IDC_CONVERT);
     EXPECT_FALSE(dialog.IsIdle());
-    dialog.SendMessage(WM_STATIC_LBUTTONUP, IDC_CONVERT);
+    // The worker has ended and its report waits at the gate: still converting.
+    ASSERT_TRUE(kivo::test::WaitUntil([&] { return gate.Held() > 0; }, 10000));
+    EXPECT_TRUE(dialogs->Calls().empty());
+    ClickButton(dialog, IDC_CONVERT);
+    EXPECT_FALSE(dialog.IsIdle());
     ASSERT_EQ(dialogs->Calls().size(), 1u);
     EXPECT_EQ(dialogs->Calls()[0].text, kBusyText);
     EXPECT_EQ(dialogs->Calls()[0].caption, kConvertCaption);

@@ -175,6 +175,23 @@ TEST(SkinPlaces, ControlPlacesHaveTheirControlsColours) {
     }
 }
 
+TEST(SkinPlaces, AboutCloseButtonSitsInASocketAboveTheTopEdge) {
+    // The about box's close button is placed at the window's very top: the
+    // frame rises around it, so the rest of the top edge lies lower.
+    const auto pack = OpenPack("KvRes");
+    ASSERT_NE(pack, nullptr);
+    const platform::BitmapPtr about = pack->LoadBitmap(7161);
+    ASSERT_NE(about, nullptr);
+    const QRect button(340, 0, 20, 20);
+    for (const QPoint& p : {button.center(), QPoint(button.left() - 3, 10), QPoint(button.right() + 3, 10),
+                            QPoint(button.center().x(), button.bottom() + 3)}) {
+        EXPECT_NE(about->GetPixel(p.x(), p.y()), kKey) << p.x() << "," << p.y();
+    }
+    for (const QPoint& p : {QPoint(40, 1), QPoint(button.left() - 10, 1)}) {
+        EXPECT_EQ(about->GetPixel(p.x(), p.y()), kKey) << p.x() << "," << p.y();
+    }
+}
+
 TEST(SkinPlaces, BackgroundsAreCutByTheKey) {
     // Shaped windows need a real outline: some corner pixels are the key.
     const Area backgrounds[] = {{"KvRes", 7111, {}},   {"KvRes2", 13103, {}}, {"KvRes2", 13109, {}},

@@ -23,7 +23,14 @@ struct Layout {
     qreal radius = 12;      // corner rounding
     qreal cut = 0;          // length of the cut-off corners' legs
     qreal bottomStrip = 42; // the plain strip below the panel, for buttons
+    qreal ear = 0;          // width of the socket rising at the top right, 0: none
 };
+
+// The socket of an "eared" window holds a 20 pixel close button placed at
+// y 0, 12 pixels in from the right edge, with this much of the frame around it.
+constexpr qreal kEarMargin = 6;
+constexpr qreal kEarButton = 20;
+constexpr qreal kEarRightInset = 12;
 
 Layout LayoutFor(const SkinRow& row) {
     Layout l;
@@ -42,6 +49,14 @@ Layout LayoutFor(const SkinRow& row) {
         l.band = 32;
         l.radius = 12;
         l.cut = 10;
+    } else if (row.look == "eared") {
+        // The body starts lower so that a close button at the window's very
+        // top sits in a socket of the frame instead of on the top edge.
+        l.rise = 8;
+        l.band = 38;
+        l.radius = 12;
+        l.cut = 10;
+        l.ear = kEarButton + 2 * kEarMargin;
     } else if (row.look == "page") {
         l.band = 0;
         l.radius = 10;
@@ -85,8 +100,16 @@ QPainterPath Outline(const SkinRow& row, const Layout& l) {
         // Cut the bottom right corner.
         body = body.subtracted(Triangle({w - l.cut, h + 1}, {w + 1, h - l.cut}, {w + 1, h + 1}));
     } else if (l.cut > 0) {
-        body = body.subtracted(Triangle({w - l.cut, -1}, {w + 1, -1}, {w + 1, l.cut}));
+        const qreal top = l.rise;
+        body = body.subtracted(Triangle({w - l.cut, top - 1}, {w + 1, top - 1}, {w + 1, top + l.cut}));
         body = body.subtracted(Triangle({-1, h - l.cut}, {l.cut, h + 1}, {-1, h + 1}));
+    }
+    if (l.ear > 0) {
+        // Joined to the body below its rounded top, so no notch shows between them.
+        QPainterPath ear;
+        const qreal left = w - kEarRightInset - kEarButton - kEarMargin;
+        ear.addRoundedRect(QRectF(left, 0, l.ear, l.rise + l.radius + 4), 8, 8);
+        body = body.united(ear);
     }
     return body.simplified();
 }
@@ -148,7 +171,7 @@ void PaintBand(QPainter& p, const QPainterPath& inner, const SkinRow& row, const
 
 void PaintPanel(QPainter& p, const SkinRow& row, const Layout& l) {
     // The newer looks show their controls' own places instead of one panel.
-    if (row.look == "framed" || row.look == "page" || row.look == "splash") return;
+    if (row.look == "framed" || row.look == "eared" || row.look == "page" || row.look == "splash") return;
     const QRectF panel(12, l.band + 12, row.width - 24, row.height - l.band - 12 - l.bottomStrip);
     if (panel.height() < 8 || panel.width() < 8) return;
     // Sunken: dark above and left, a light lip below and right.

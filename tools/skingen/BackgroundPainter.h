@@ -18,7 +18,9 @@ public:
     // title tab rising at the top left, the bottom right corner cut off),
     // "notched" (top right and bottom left corners cut off), "rounded",
     // "framed" (notched, a title band and no panel: the row's places show
-    // where the controls go), "page" (a notched body without band, for the
+    // where the controls go), "eared" (framed, its body a little lower and a
+    // socket rising at the top right for a close button at the very top),
+    // "page" (a notched body without band, for the
     // editor's pages) or "splash" (rounded, the label large in the middle).
     QImage Paint(const SkinRow& row) const;
 

@@ -43,7 +43,7 @@ const QStringList kPlaceKinds = {"tree", "list", "edit", "dark-edit", "view", "s
 
 QStringList LooksOf(SkinShape shape) {
     switch (shape) {
-        case SkinShape::Background: return {"tabbed", "notched", "rounded", "framed", "page", "splash"};
+        case SkinShape::Background: return {"tabbed", "notched", "rounded", "framed", "eared", "page", "splash"};
         case SkinShape::Button: return {"plain", "accent", "page"};
         case SkinShape::Glyph: return {"plain", "accent", "danger"};
         case SkinShape::Tool: return {"plain", "accent"};
