@@ -182,7 +182,7 @@ TEST_F(ViewerToEditor, EditorButtonStartsTheEditorAndSavedStillsAppearInItsGrid)
     SaveAll("shot");
     for (const char* name : {"shot0.jpg", "shot1.jpg", "shot2.jpg"}) {
         ASSERT_TRUE(fs::exists(m_root + "/Pictures/" + name)) << name;
-        EXPECT_TRUE(WaitUntil([&] { return InEditorGrid(name); })) << name << " is not in the editor's grid";
+        ASSERT_TRUE(WaitUntil([&] { return InEditorGrid(name); })) << name << " is not in the editor's grid";
     }
     EXPECT_EQ(FindWindow("KIVOEDIT"), editor);
     ASSERT_EQ(m_shell->processes.size(), 1u);
