@@ -13,6 +13,18 @@ QImage Blank(int width, int height) {
 }
 }  // namespace
 
+QImage WithTransparentKey(const QImage& image) {
+    QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
+    constexpr QRgb key = 0xFF00FF;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x) {
+            if ((row[x] & 0xFFFFFF) == key) row[x] = 0;
+        }
+    }
+    return keyed;
+}
+
 Bitmap::Bitmap(int width, int height) : m_image(std::make_unique<QImage>(Blank(width, height))) {}
 
 Bitmap::Bitmap(const QImage& image)

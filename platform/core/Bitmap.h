@@ -39,6 +39,10 @@ private:
     std::unique_ptr<QImage> m_image;
 };
 
+// The picture with every magenta (0xFF00FF) pixel made transparent: icons and
+// image lists are keyed with that colour, as the skin packs paint them.
+QImage WithTransparentKey(const QImage& image);
+
 // Bitmaps are owned by whoever loaded them (a window keeps them in BitmapPtr
 // members); an HBITMAP is a non-owning reference, 0 when there is none.
 using BitmapPtr = std::unique_ptr<Bitmap>;

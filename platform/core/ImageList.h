@@ -1,6 +1,7 @@
 #pragma once
 // An image list: small pictures of one size, by index, for the item images
 // of trees and lists. It copies what it is given. User-interface thread.
+#include <QImage>
 #include <vector>
 
 #include "Bitmap.h"
@@ -18,12 +19,15 @@ public:
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
     // Picture i, or nullptr outside the list.
     const Bitmap* Image(int i) const;
+    // Picture i as it is drawn: magenta transparent; nullptr outside the list.
+    const QImage* Drawn(int i) const;
     int Width() const { return m_cx; }
     int Height() const { return m_cy; }
 
 private:
     int m_cx = 0, m_cy = 0;
     std::vector<Bitmap> m_images;
+    std::vector<QImage> m_drawn;  // keyed before scaling, so no magenta blends into the edges
 };
 
 }  // namespace platform

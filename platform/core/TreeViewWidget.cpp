@@ -44,9 +44,9 @@ public:
         const int imageIndex = index.data(selected ? TreeViewWidget::kSelectedImageRole : TreeViewWidget::kImageRole).toInt();
         int x = option.rect.left();
         if (const ImageList* images = m_tree->Images()) {
-            if (const Bitmap* image = images->Image(imageIndex)) {
-                const int y = option.rect.top() + (option.rect.height() - image->Height()) / 2;
-                painter->drawImage(x, y, image->Image());
+            if (const QImage* image = images->Drawn(imageIndex)) {
+                const int y = option.rect.top() + (option.rect.height() - image->height()) / 2;
+                painter->drawImage(x, y, *image);
             }
             x += images->Width() + 2;
         }

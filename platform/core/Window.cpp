@@ -27,7 +27,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kIdProperty = "kivo_id";
-constexpr QRgb kIconKey = qRgb(0xFF, 0x00, 0xFF);  // an icon's transparent colour
 
 // The widget holding the mouse capture, not owned; cleared when it is
 // deleted by its parent without being released.
@@ -201,14 +200,7 @@ void Window::SetIcon(const Bitmap* icon, bool /*big*/) {
         return;
     }
     // Icons are keyed: the desktop shows through where they are magenta.
-    QImage image = icon->Image().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((row[x] & 0xFFFFFF) == (kIconKey & 0xFFFFFF)) row[x] = 0;
-        }
-    }
-    m_widget->setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    m_widget->setWindowIcon(QIcon(QPixmap::fromImage(WithTransparentKey(icon->Image()))));
 }
 
 std::string Window::GetWindowText() const {
