@@ -21,6 +21,22 @@ protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 };
 
+// The viewer's main window as far as the album sees it: it hands the strip
+// the mouse messages the application's input filter offers it and the moves
+// of its scroll bar, as the viewer does.
+class MainStandIn : public platform::Dialog {
+public:
+    using platform::Dialog::Dialog;
+    CAlbumStrip* strip = nullptr;
+    bool PreTranslateMessage(platform::MSG& msg) override;
+
+protected:
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+};
+
+// A user's click in the middle of the dialog's button with that id.
+void ClickButton(platform::Window& dialog, int id);
+
 class AlbumFixture : public ::testing::Test {
 protected:
     AlbumFixture();
@@ -31,14 +47,17 @@ protected:
     void AddPictures(int count);
     // The album index the view shows, from its width; -1 for an empty view.
     int ShownIn(int view) const;
+    // The user's clicks on the scroll bar's arrows until it is at position.
     void Scroll(int position);
+    // A user's click (WM_LBUTTONDOWN) or double click (WM_LBUTTONDBLCLK) in
+    // the middle of the view.
     void Press(int view, platform::UINT message);
     // The selection frame expected around view k.
     static platform::RECT FrameOf(int k);
     std::string PicturesFolder() const;
 
     kivo::test::TempEnvironment m_env;
-    std::unique_ptr<platform::Dialog> m_main;
+    std::unique_ptr<MainStandIn> m_main;
     std::unique_ptr<CAlbumStrip> m_strip;
     EditorStandIn m_editor;
 };

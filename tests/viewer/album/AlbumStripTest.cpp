@@ -1,6 +1,7 @@
 // The thumbnail strip: which picture each view shows, the scroll bar, the
 // red selection frame, opening a picture and Clear.
 #include "AlbumFixture.h"
+#include "RealInput.h"
 
 #include "imaging/LBuffer.h"
 #include "imaging/view/LBitmapWindow.h"
@@ -101,14 +102,10 @@ TEST_F(AlbumStripTest, EmptyViewCanBeSelectedButNotOpened) {
 
 TEST_F(AlbumStripTest, MessagesForOtherWindowsAreIgnored) {
     AddPictures(3);
-    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}) {
-        MSG msg;
-        msg.hwnd = m_main->GetSafeHwnd();
-        msg.message = message;
-        m_strip->PreTranslateMessage(msg);
-        msg.hwnd = 0;
-        m_strip->PreTranslateMessage(msg);
-    }
+    // A click and a double click on the main window's own background, above the views.
+    QWidget* main = m_main->Widget();
+    kivo::test::Click(main, {200, 40});
+    kivo::test::DoubleClick(main, {200, 40});
     EXPECT_EQ(m_strip->SelectedIndex(), -1);
     EXPECT_FALSE(m_strip->PictureView()->IsWindowVisible());
 }
@@ -136,7 +133,7 @@ TEST_F(AlbumStripTest, DoubleClickOpensThePictureLeftOfTheMainWindow) {
     EXPECT_EQ(view.ScreenToClient(POINT{save.right, save.top}), (POINT{middle - 10, h + 50}));
     EXPECT_EQ(view.ScreenToClient(POINT{close.left, close.top}), (POINT{middle + 10, h + 50}));
 
-    view.SendMessage(WM_STATIC_LBUTTONUP, 1054, 0);
+    ClickButton(view, 1054);
     EXPECT_FALSE(view.IsWindowVisible());
 }
 

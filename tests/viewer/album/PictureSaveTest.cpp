@@ -69,7 +69,7 @@ TEST_F(PictureSaveTest, SaveWritesTheChosenFormatHidesTheViewAndTellsTheEditor) 
         ScopedDialogProvider scope(std::move(dialogs));
         script.QueueFileAnswer(PicturesFolder() + "/" + c.name, c.filter);
         Press(2, WM_LBUTTONDBLCLK);
-        m_strip->PictureView()->SendMessage(WM_STATIC_LBUTTONUP, 1053, 0);  // the save button
+        ClickButton(*m_strip->PictureView(), 1053);  // the save button
 
         const std::string written = PicturesFolder() + "/" + c.written;
         EXPECT_EQ(Magic(written), c.magic) << c.written;
@@ -123,7 +123,7 @@ void RunSaveAll(CAlbumStrip& strip, const std::string& name, int button) {
         Window* dialog = Window::FromHandle(FindWindow("Dialog"));
         ASSERT_NE(dialog, nullptr);
         dialog->GetDlgItem(1000)->SetWindowText(name);
-        dialog->SendMessage(WM_COMMAND, static_cast<WPARAM>(button), 0);
+        ClickButton(*dialog, button);
     });
     strip.SaveAll();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/shell/RecordingShell.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/WaitUntil.h"
 #include "ViewerInstall.h"
@@ -35,7 +37,6 @@ public:
     int menusShown = 0;
     int lookWhileOpen = 0;    // the normal look of the last menu's button while it was open
     int openedFrom = 0;
-    using CViewerDlg::WindowProc;
 
 protected:
     int ShowMenu(CSkinPopupMenu&, int, int) override {
@@ -83,9 +84,17 @@ protected:
         m_viewer = std::make_unique<TestViewer>(m_install.Skin(), m_install.Own(), kivo::test::ViewerInstall::Settings(sound));
         EXPECT_TRUE(m_viewer->Create());
         m_viewer->SendMessage(WM_VIEWER_START);
+        m_viewer->ShowWindow(SW_SHOW);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_viewer->Widget()));
         return *m_viewer;
     }
-    void Click(int id) { m_viewer->SendMessage(WM_STATIC_LBUTTONUP, static_cast<WPARAM>(id), 0); }
+    // A user's click at the centre of the skin button with that id.
+    void Click(int id) {
+        QWidget* button = m_viewer->Button(id)->Widget();
+        ASSERT_NE(button, nullptr);
+        kivo::test::Click(button, button->rect().center());
+    }
+    void Key(Qt::Key key) { QTest::keyClick(m_viewer->Widget(), key); }
     void Choose(int button, int id) {
         m_viewer->choices.push_back(id);
         m_viewer->openedFrom = button;
@@ -302,25 +311,25 @@ TEST_F(ViewerDlgTest, ResolutionSameWidthDoesNothingOtherKeepsRightEdge) {
 
 TEST_F(ViewerDlgTest, KeysAndHomePageCornerAndDragging) {
     Start();
-    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
-        MSG msg{m_viewer->GetSafeHwnd(), WM_KEYDOWN, key, 0, {}};
-        EXPECT_TRUE(m_viewer->PreTranslateMessage(msg));
-    }
-    EXPECT_NE(m_viewer->GetSafeHwnd(), 0);
-    MSG f1{m_viewer->GetSafeHwnd(), WM_KEYDOWN, VK_F1, 0, {}};
-    m_viewer->PreTranslateMessage(f1);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) Key(key);
+    EXPECT_TRUE(m_viewer->IsWindowVisible());  // neither key closes the window
+    Key(Qt::Key_F1);
     ASSERT_EQ(m_shell->Calls().size(), 1u);
     EXPECT_EQ(m_shell->Calls()[0].target, m_root + "/Help/KivoHelp/화면설명.htm");
 
-    m_viewer->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(258, 303));
+    QWidget* body = m_viewer->Widget();
+    kivo::test::Click(body, {258, 303});
     ASSERT_EQ(m_shell->Calls().size(), 2u);
     EXPECT_EQ(m_shell->Calls()[1].target, "/tmp/home-page.htm");
     EXPECT_NE(Window::GetCapture(), m_viewer->GetSafeHwnd());
 
     const RECT start = m_viewer->GetWindowRect();
-    m_viewer->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(370, 303));  // just right of the corner
+    kivo::test::MouseMove(body, {370, 303});
+    kivo::test::MousePress(body, {370, 303});  // just right of the corner
     EXPECT_EQ(Window::GetCapture(), m_viewer->GetSafeHwnd());
-    m_viewer->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(360, 313));
+    kivo::test::MouseMove(body, {360, 313});
+    // The window followed the pointer, which now lies where it was pressed.
+    kivo::test::MouseRelease(body, {370, 303});
     EXPECT_EQ(m_viewer->GetWindowRect().left, start.left - 10);
     EXPECT_EQ(m_viewer->GetWindowRect().top, start.top + 10);
     EXPECT_NE(Window::GetCapture(), m_viewer->GetSafeHwnd());

@@ -84,9 +84,9 @@ COLORREF InkOf(const QImage& image, int top, COLORREF background) {
 QImage RenderOpen(CSkinPopupMenu& menu, std::size_t hot) {
     QImage image;
     ShowAndDo(menu, 100, 100, [&] {
-        Send(menu, platform::WM_MOUSEMOVE, RowPoint(menu, hot));
+        MouseMove(menu, RowPoint(menu, hot));
         image = platform::WidgetForHandle(menu.GetSafeHwnd())->grab().toImage();
-        Send(menu, platform::WM_LBUTTONDOWN, platform::MAKELPARAM(-1, -1));
+        PressOutside(menu);
     });
     return image;
 }
@@ -169,14 +169,14 @@ TEST(PopupMenuLook, ViewerModeMenuScreenshot) {
     QImage image;
     ShowAndDo(menu, 60, 60, [&] {
         QWidget* widget = platform::WidgetForHandle(menu.GetSafeHwnd());
-        Send(menu, platform::WM_MOUSEMOVE, RowPoint(menu, 0));
+        MouseMove(menu, RowPoint(menu, 0));
         if (QGuiApplication::platformName() == "xcb" && QTest::qWaitForWindowExposed(widget)) {
             QTest::qWait(200);  // the server paints what it was sent
             image = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, widget->width() + 60, widget->height() + 40).toImage();
         } else {
             image = widget->grab().toImage();
         }
-        Send(menu, platform::WM_LBUTTONDOWN, platform::MAKELPARAM(-1, -1));
+        PressOutside(menu);
     });
     ASSERT_FALSE(image.isNull());
     QDir().mkpath(QString::fromUtf8(dir));

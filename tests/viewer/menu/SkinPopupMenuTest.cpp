@@ -1,4 +1,5 @@
-// The popup menu's modal run, driven by messages sent and posted to its window.
+// The popup menu's modal run, driven by the user's mouse and keys (and by
+// messages posted to its window).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -47,8 +48,10 @@ TEST_F(PopupMenuRun, ClickOnARowChoosesIt) {
 
 TEST_F(PopupMenuRun, PostedMessagesChooseToo) {
     const RunResult run = ShowAndDo(menu, 100, 100, [&] {
-        platform::PostMessage(menu.GetSafeHwnd(), platform::WM_MOUSEMOVE, 0, RowPoint(menu, 0));
-        platform::PostMessage(menu.GetSafeHwnd(), platform::WM_LBUTTONUP, 0, RowPoint(menu, 0));
+        const QPoint point = RowPoint(menu, 0);
+        const platform::LPARAM at = MAKELPARAM(point.x(), point.y());
+        platform::PostMessage(menu.GetSafeHwnd(), platform::WM_MOUSEMOVE, 0, at);
+        platform::PostMessage(menu.GetSafeHwnd(), platform::WM_LBUTTONUP, 0, at);
     });
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.chosen, kOpen);
@@ -56,27 +59,27 @@ TEST_F(PopupMenuRun, PostedMessagesChooseToo) {
 
 TEST_F(PopupMenuRun, RightButtonReleaseChoosesAsWell) {
     const RunResult run = ShowAndDo(menu, 100, 100, [&] {
-        Send(menu, platform::WM_MOUSEMOVE, RowPoint(menu, 5));
-        Send(menu, platform::WM_RBUTTONUP, RowPoint(menu, 5));
+        MouseMove(menu, RowPoint(menu, 5));
+        MouseRelease(menu, RowPoint(menu, 5), Qt::RightButton);
     });
     EXPECT_EQ(run.chosen, kLast);
 }
 
 TEST_F(PopupMenuRun, ReleaseOnTheRowWithoutAMoveChoosesIt) {
     // The window can appear under a still mouse.
-    const RunResult run = ShowAndDo(menu, 100, 100, [&] { Send(menu, platform::WM_LBUTTONUP, RowPoint(menu, 0)); });
+    const RunResult run = ShowAndDo(menu, 100, 100, [&] { MouseRelease(menu, RowPoint(menu, 0)); });
     EXPECT_EQ(run.chosen, kOpen);
 }
 
 TEST_F(PopupMenuRun, ReleaseOverSeparatorDisabledOrMarginKeepsItOpen) {
     std::vector<bool> openAfter;
     const RunResult run = ShowAndDo(menu, 100, 100, [&] {
-        const std::vector<platform::LPARAM> points = {RowPoint(menu, 1), RowPoint(menu, 2),
-                                                      MAKELPARAM(10, menu.Items().back().top + 17 + 1)};
-        for (platform::LPARAM point : points) {
-            Send(menu, platform::WM_MOUSEMOVE, point);
-            Send(menu, platform::WM_LBUTTONDOWN, point, platform::MK_LBUTTON);
-            Send(menu, platform::WM_LBUTTONUP, point);
+        const std::vector<QPoint> points = {RowPoint(menu, 1), RowPoint(menu, 2),
+                                            QPoint(10, menu.Items().back().top + 17 + 1)};
+        for (QPoint point : points) {
+            MouseMove(menu, point);
+            MousePress(menu, point);
+            MouseRelease(menu, point);
             openAfter.push_back(IsOpen());
         }
         ClickRow(menu, 0);
@@ -88,19 +91,23 @@ TEST_F(PopupMenuRun, ReleaseOverSeparatorDisabledOrMarginKeepsItOpen) {
 TEST_F(PopupMenuRun, PressOutsideClosesWithNoChoice) {
     struct Case {
         const char* what;
-        platform::UINT message;
+        Qt::MouseButton button;
+        bool press;  // else a release
         int x, y;
     };
     const Case cases[] = {
-        {"left press left of it", platform::WM_LBUTTONDOWN, -40, 10},
-        {"left press on the top margin", platform::WM_LBUTTONDOWN, 20, 2},
-        {"right press far below", platform::WM_RBUTTONDOWN, 10, 3000},
-        {"left release past the right", platform::WM_LBUTTONUP, 5000, 10},
+        {"left press left of it", Qt::LeftButton, true, -40, 10},
+        {"left press on the top margin", Qt::LeftButton, true, 20, 2},
+        {"right press far below", Qt::RightButton, true, 10, 3000},
+        {"left release past the right", Qt::LeftButton, false, 5000, 10},
     };
     for (const Case& c : cases) {
         const RunResult run = ShowAndDo(menu, 100, 100, [&] {
-            Send(menu, platform::WM_MOUSEMOVE, RowPoint(menu, 0));  // a hot row is forgotten
-            Send(menu, c.message, MAKELPARAM(c.x, c.y));
+            MouseMove(menu, RowPoint(menu, 0));  // a hot row is forgotten
+            if (c.press)
+                MousePress(menu, {c.x, c.y}, c.button);
+            else
+                MouseRelease(menu, {c.x, c.y}, c.button);
         });
         EXPECT_FALSE(run.timedOut) << c.what;
         EXPECT_EQ(run.chosen, 0) << c.what;
@@ -111,10 +118,9 @@ TEST_F(PopupMenuRun, PressOutsideClosesWithNoChoice) {
 TEST_F(PopupMenuRun, EscapeDoesNotClose) {
     bool openAfterEscape = false;
     const RunResult run = ShowAndDo(menu, 100, 100, [&] {
-        Send(menu, platform::WM_KEYDOWN, 0, platform::VK_ESCAPE);
-        Send(menu, platform::WM_CHAR, 0, 27);
+        Key(menu, Qt::Key_Escape);
         openAfterEscape = IsOpen();
-        Send(menu, platform::WM_LBUTTONDOWN, MAKELPARAM(-1, -1));
+        PressOutside(menu);
     });
     EXPECT_TRUE(openAfterEscape);
     EXPECT_EQ(run.chosen, 0);
@@ -122,15 +128,15 @@ TEST_F(PopupMenuRun, EscapeDoesNotClose) {
 
 TEST_F(PopupMenuRun, TypedCharacterChoosesByAmpersand) {
     for (char typed : {'s', 'S'}) {
-        const RunResult run = ShowAndDo(menu, 100, 100, [&] { Send(menu, platform::WM_CHAR, 0, typed); });
+        const RunResult run = ShowAndDo(menu, 100, 100, [&] { Type(menu, typed); });
         EXPECT_EQ(run.chosen, kSave) << typed;
     }
     // A grey item's choice character does nothing.
     bool openAfterG = false;
     const RunResult run = ShowAndDo(menu, 100, 100, [&] {
-        Send(menu, platform::WM_CHAR, 0, 'g');
+        Type(menu, 'g');
         openAfterG = IsOpen();
-        Send(menu, platform::WM_LBUTTONDOWN, MAKELPARAM(-1, -1));
+        PressOutside(menu);
     });
     EXPECT_TRUE(openAfterG);
     EXPECT_EQ(run.chosen, 0);
@@ -161,12 +167,11 @@ TEST_F(PopupMenuRun, HotRowFollowsTheMouse) {
     std::vector<int> hot;
     ShowAndDo(menu, 100, 100, [&] {
         hot.push_back(menu.HotIndex());
-        for (platform::LPARAM point : {RowPoint(menu, 0), RowPoint(menu, 2), RowPoint(menu, 1), RowPoint(menu, 3),
-                                       MAKELPARAM(-20, 5)}) {
-            Send(menu, platform::WM_MOUSEMOVE, point);
+        for (QPoint point : {RowPoint(menu, 0), RowPoint(menu, 2), RowPoint(menu, 1), RowPoint(menu, 3), QPoint(-20, 5)}) {
+            MouseMove(menu, point);
             hot.push_back(menu.HotIndex());
         }
-        Send(menu, platform::WM_LBUTTONDOWN, MAKELPARAM(-1, -1));
+        PressOutside(menu);
     });
     // Disabled rows never light up; a separator can be under the mouse.
     EXPECT_EQ(hot, (std::vector<int>{-1, 0, -1, 1, 3, -1}));
@@ -174,26 +179,22 @@ TEST_F(PopupMenuRun, HotRowFollowsTheMouse) {
 
 // A menu opened by a press ignores the release of that press.
 TEST_F(PopupMenuRun, ButtonHeldAtOpenIgnoresItsFirstRelease) {
-    struct Case {
-        Qt::MouseButton held;
-        platform::UINT release;
-    };
-    for (const Case c : {Case{Qt::LeftButton, platform::WM_LBUTTONUP}, Case{Qt::RightButton, platform::WM_RBUTTONUP}}) {
+    for (const Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton}) {
         QWidget owner;
         owner.resize(50, 50);
         owner.show();
-        QTest::mousePress(&owner, c.held, {}, QPoint(10, 10));
-        ASSERT_TRUE(QGuiApplication::mouseButtons() & c.held);
+        QTest::mousePress(&owner, held, {}, QPoint(10, 10));
+        ASSERT_TRUE(QGuiApplication::mouseButtons() & held);
         bool openAfterFirst = false;
         const RunResult run = ShowAndDo(menu, 100, 100, [&] {
-            Send(menu, platform::WM_MOUSEMOVE, RowPoint(menu, 0));
-            Send(menu, c.release, RowPoint(menu, 0));
+            MouseMove(menu, RowPoint(menu, 0));
+            MouseRelease(menu, RowPoint(menu, 0), held);
             openAfterFirst = IsOpen();
-            Send(menu, c.release, RowPoint(menu, 0));
+            MouseRelease(menu, RowPoint(menu, 0), held);
         });
-        QTest::mouseRelease(&owner, c.held, {}, QPoint(10, 10));
-        EXPECT_TRUE(openAfterFirst) << c.release;
-        EXPECT_EQ(run.chosen, kOpen) << c.release;
+        QTest::mouseRelease(&owner, held, {}, QPoint(10, 10));
+        EXPECT_TRUE(openAfterFirst) << held;
+        EXPECT_EQ(run.chosen, kOpen) << held;
     }
 }
 
@@ -219,8 +220,8 @@ TEST_F(PopupMenuRun, ShowWhileOpenReturnsAtOnce) {
 
 TEST_F(PopupMenuRun, ClosingTheWindowEndsTheRun) {
     const RunResult run = ShowAndDo(menu, 100, 100, [&] {
-        Send(menu, platform::WM_MOUSEMOVE, RowPoint(menu, 0));
-        Send(menu, platform::WM_CLOSE);
+        MouseMove(menu, RowPoint(menu, 0));
+        platform::SendMessage(menu.GetSafeHwnd(), platform::WM_CLOSE);
     });
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.chosen, 0);
@@ -286,9 +287,9 @@ TEST(PopupMenuGeometry, EmptyMenuIsFortyTwoByFiveAndChoosesNothing) {
     platform::RECT rect;
     const RunResult run = ShowAndDo(menu, 30, 40, [&] {
         rect = platform::Window::FromHandle(menu.GetSafeHwnd())->GetWindowRect();
-        Send(menu, platform::WM_LBUTTONUP, MAKELPARAM(10, 3));
-        Send(menu, platform::WM_CHAR, 0, 'a');
-        Send(menu, platform::WM_LBUTTONDOWN, MAKELPARAM(100, 3));
+        MouseRelease(menu, {10, 3});
+        Type(menu, 'a');
+        MousePress(menu, {100, 3});
     });
     EXPECT_EQ(rect, (platform::RECT{30, 40, 72, 45}));
     EXPECT_EQ(run.chosen, 0);
