@@ -160,8 +160,17 @@ TEST_F(RecordingFailureTest, AnUnfinishedRecordingReadsWithItsLength) {
     cap->ClearGraphs();
     ASSERT_EQ(cap->InitCaptureGraph(path, TestCameraIndex()), 0);
     QTest::qWait(2000);  // the recording's length before the "crash"
+    // A crash leaves the file exactly as the page cache holds it. A copy is
+    // only as good a snapshot when it reads the header first and then on to
+    // the end: copy_file stops at the size it saw when it began, so a
+    // checkpoint landing during the copy would declare frames cut off.
     const std::string copy = env.Root() + "/crashed.avi";
-    std::filesystem::copy_file(path, copy);
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+        ASSERT_TRUE(out.good());
+    }
     cap->ClearGraphs();
     const FileInfo info = ReadBack(copy);
     ASSERT_TRUE(info.opened);
