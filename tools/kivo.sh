@@ -5,7 +5,8 @@
 #                           under $XDG_DATA_HOME/Kivo, record it, start the main program
 #   tools/kivo.sh test      install packages, build, run every test headless
 #   tools/kivo.sh sanitize  the tests again, built with AddressSanitizer and UBSan
-#   tools/kivo.sh fuzz      the picture decoders under libFuzzer for about a minute
+#   tools/kivo.sh fuzz      the picture decoders under libFuzzer for about a minute,
+#                           what it found replayed under Valgrind
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -68,10 +69,15 @@ case "${1:-}" in
     rm -rf "$work"
     fuzz_run() {  # fuzz_run BINARY NAME SEEDS
       mkdir -p "$work/$2"
-      "$1" -max_total_time=20 -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$work/" "$work/$2" "$3"
+      "$1" -max_total_time=20 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$work/" "$work/$2" "$3"
     }
     for target in bmp jpeg png; do
       fuzz_run "$here/build-fuzz/kivo_fuzz_$target" "$target" "$here/fuzz/corpus/$target"
+      # The codec libraries are not instrumented: everything the fuzzer kept
+      # runs once more under Valgrind, which sees their reads and writes.
+      valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
+        "$here/build-fuzz/kivo_replay_$target" "$work/$target" "$here/fuzz/corpus/$target"
     done
     # PeerAlbum's packet assembly and handling.
     CC=clang CXX=clang++ cmake -S "$here/share/fuzz" -B "$here/build-fuzz-share" -DCMAKE_BUILD_TYPE=RelWithDebInfo
