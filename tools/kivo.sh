@@ -19,6 +19,17 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The test builds leave out the benchmarks, and a compiler warning fails them.
+build_strict() {  # build_strict DIR [cmake options...]
+  local dir="$1"; shift
+  mkdir -p "$dir"
+  build "$dir" -DKIVO_BUILD_BENCH=OFF "$@" 2>&1 | tee "$dir/build.log"
+  if grep -q "warning:" "$dir/build.log"; then
+    echo "kivo.sh: the build gave compiler warnings (see $dir/build.log)" >&2
+    exit 1
+  fi
+}
+
 # Runs a command on the real display, or under a virtual one when there is none.
 with_display() {
   if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -37,7 +48,7 @@ run_tests() {  # run_tests BUILD_DIR
 case "${1:-}" in
   run)
     "$here/tools/install-deps.sh"
-    build "$here/build"
+    build "$here/build" -DKIVO_BUILD_BENCH=OFF
     root="${XDG_DATA_HOME:-$HOME/.local/share}/Kivo"
     cmake --install "$here/build" --prefix "$root"
     "$here/build/tools/kivo-setroot" "$root"
@@ -46,12 +57,12 @@ case "${1:-}" in
     ;;
   test)
     "$here/tools/install-deps.sh"
-    build "$here/build"
+    build_strict "$here/build"
     run_tests "$here/build"
     ;;
   sanitize)
     "$here/tools/install-deps.sh"
-    build "$here/build-sanitize" -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF
+    build_strict "$here/build-sanitize" -DKIVO_SANITIZE=ON
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
