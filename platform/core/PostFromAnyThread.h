@@ -1,7 +1,7 @@
 #pragma once
 // PostMessage to a window of this process from any thread (a worker telling
-// the user-interface thread that results wait). The handle is checked when
-// the message is delivered; a message for a window gone by then is dropped.
+// the user-interface thread that results wait): the same as PostMessage,
+// named for the reader of a worker's code.
 #include "WinTypes.h"
 
 namespace platform {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
@@ -538,12 +539,20 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (IsLocalHandle(hwnd)) return WindowTable::Get().Post(hwnd, message, wParam, lParam);
+    if (IsLocalHandle(hwnd)) {
+        // Another thread may not read the window table: the handle is
+        // checked when the message is delivered instead.
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            WindowTable::Get().PostFromAnyThread(hwnd, message, wParam, lParam);
+            return true;
+        }
+        return WindowTable::Get().Post(hwnd, message, wParam, lParam);
+    }
     return hwnd ? RemotePost(hwnd, message, wParam, lParam) : false;
 }
 
 void PostMessageFromAnyThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowTable::Get().PostFromAnyThread(hwnd, message, wParam, lParam);
+    PostMessage(hwnd, message, wParam, lParam);
 }
 
 bool IsWindow(HWND hwnd) {

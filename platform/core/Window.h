@@ -184,7 +184,10 @@ private:
 
 // Messages by handle: to this process's windows directly, to other
 // processes' windows through the runtime folder. A handle that names no live
-// window answers 0 (send) or false (post).
+// window answers 0 (send) or false (post). PostMessage to this process's
+// windows works from any thread; from a thread other than the user
+// interface's it answers true and the handle is checked on delivery (a
+// message for a window gone by then is dropped).
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 bool PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 bool IsWindow(HWND hwnd);

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTest>
 #include <unistd.h>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Bitmap.h"
@@ -71,6 +73,27 @@ TEST(WindowTest, PostedMessageArrivesLaterAndDeadHandleAnswersZero) {
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(SendMessage(hwnd, WM_USER + 1), 0);
     EXPECT_FALSE(PostMessage(hwnd, WM_USER + 1));
+}
+
+// A worker posts to a window: the messages arrive on the window's thread in
+// the order posted; those for a window gone before delivery are dropped.
+TEST(WindowTest, PostFromAWorkerThreadArrivesInOrderOrIsDroppedForAGoneWindow) {
+    RecordingWindow window;
+    window.Create("worker post test", RECT{0, 0, 10, 10});
+    const HWND hwnd = window.GetSafeHwnd();
+    std::thread([hwnd] {
+        for (WPARAM i = 0; i < 100; ++i) PostMessage(hwnd, WM_USER + 1, i, 0);
+    }).join();
+    QTRY_COMPARE_WITH_TIMEOUT(window.received.size(), std::size_t{100}, 5000);
+    for (std::size_t i = 0; i < window.received.size(); ++i) EXPECT_EQ(window.received[i].wParam, i);
+
+    auto gone = std::make_unique<RecordingWindow>();
+    gone->Create("gone before delivery", RECT{0, 0, 10, 10});
+    const HWND goneHandle = gone->GetSafeHwnd();
+    std::thread([goneHandle] { PostMessage(goneHandle, WM_USER + 1, 1, 0); }).join();
+    gone.reset();  // the posted message still waits in the queue
+    QTest::qWait(50);
+    EXPECT_FALSE(IsWindow(goneHandle));
 }
 
 TEST(WindowTest, TimerTicksWithItsIdUntilKilledAndRestartsOnSecondSet) {
