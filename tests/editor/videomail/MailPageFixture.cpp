@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "NumberedMovie.h"
+#include "tests/editor/AlbumTreeClick.h"
 #include "RealInput.h"
 #include "imaging/ErrorCodes.h"
 #include "imaging/codecs/JpegCodec.h"
@@ -112,17 +112,7 @@ void MailPageFixture::ClickButton(int id) {
 }
 
 void MailPageFixture::ClickTreeItem(const std::string& itemPath) {
-    auto* tree = qobject_cast<QTreeWidget*>(m_page->Tree().Widget());
-    ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem* found = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it && !found; ++it) {
-        if (m_page->AlbumTree().BuildItemPath(reinterpret_cast<HTREEITEM>(*it)) == itemPath) found = *it;
-    }
-    ASSERT_NE(found, nullptr) << itemPath;
-    for (QTreeWidgetItem* up = found->parent(); up; up = up->parent()) up->setExpanded(true);
-    tree->scrollToItem(found);
-    const QRect row = tree->visualItemRect(found);
-    kivo::test::Click(tree->viewport(), QPoint(row.left() + 30, row.center().y()));
+    kivo::test::ClickAlbumTreeItem(m_page->AlbumTree(), itemPath);
 }
 
 void MailPageFixture::Type(Window& edit, const QString& text) {
