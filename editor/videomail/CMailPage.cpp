@@ -121,7 +121,7 @@ bool CMailPage::OnInitDialog() {
 
     SetUpSkinButton(m_chooseButton, m_chooseLooks, m_pSkin, *this, kChooseRow);
     SetUpSkinButton(m_sendButton, m_sendLooks, m_pSkin, *this, kSendRow);
-    SetUpComposeButton();
+    SetUpSkinButton(m_composeButton, m_composeLooks, m_pSkin, *this, kComposeRow);
     m_tree.MoveWindow(kTreePlace);
     m_recipient.SubclassDlgItem(editor::IDC_MAIL_RECIPIENT, this);
     m_subject.SubclassDlgItem(editor::IDC_MAIL_SUBJECT, this);
@@ -133,19 +133,6 @@ bool CMailPage::OnInitDialog() {
     m_subject.MoveWindow(kSubjectPlace);
     m_message.MoveWindow(kMessagePlace);
     return true;
-}
-
-void CMailPage::SetUpComposeButton() {
-    // Clickable on its whole rectangle, not cut to its look's shape.
-    if (!m_composeButton.SubclassDlgItem(kComposeRow.id, this)) return;
-    m_composeLooks.normal = LoadBitmap(m_pSkin, kComposeRow.normal);
-    m_composeLooks.hover = LoadBitmap(m_pSkin, kComposeRow.hover);
-    m_composeLooks.pressed = LoadBitmap(m_pSkin, kComposeRow.pressed);
-    m_composeButton.Init(m_composeLooks.normal.get(), m_composeLooks.hover.get(), m_composeLooks.pressed.get(), nullptr,
-                         0, nullptr, this, kComposeRow.id);
-    m_composeButton.SetToolTipText(kComposeRow.tip);
-    const RECT size = m_composeButton.GetClientRect();
-    m_composeButton.MoveWindow(kComposeRow.at.x, kComposeRow.at.y, size.Width(), size.Height());
 }
 
 void CMailPage::RebuildMailTree() { m_albumTree.Rebuild(MailRoots(true)); }

@@ -63,7 +63,6 @@ protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
-    void SetUpComposeButton();
     void OnChooseFile();
     void OnSendDirect();
     void OnCompose();
