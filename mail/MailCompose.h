@@ -26,9 +26,9 @@ struct ComposeRequest {
 // empty when there is none.
 std::string XdgEmailProgram();
 
-// The arguments for xdg-email (without the program): --utf8, then
-// --subject, --body and --attach (an absolute path) each with its value as
-// one argument, so that no value is ever read as an option.
+// The arguments for xdg-email (without the program): --utf8, then those of
+// --subject, --body and --attach (an absolute path) that have a value, each
+// value one argument, so that no value is ever read as an option.
 std::vector<std::string> ComposeArguments(const ComposeRequest& request);
 
 ComposeResult ComposeInMailProgram(const ComposeRequest& request);
