@@ -23,6 +23,8 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kWantReturnProperty = "kivo_wantreturn";
+
 // Tells the control's parent window of a command, as a control does.
 void NotifyCommand(QWidget* control, int code) {
     QWidget* parent = control->parentWidget();
@@ -53,6 +55,7 @@ QWidget* MakeEdit(QWidget* parent, DWORD style, const QString& text) {
     if (style & ES_MULTILINE) {
         auto* edit = new QPlainTextEdit(text, parent);
         edit->setReadOnly(style & ES_READONLY);
+        edit->setProperty(kWantReturnProperty, (style & ES_WANTRETURN) != 0);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] { NotifyCommand(edit, EN_CHANGE); });
         return edit;
     }
@@ -169,6 +172,8 @@ bool SetControlText(QWidget* widget, const QString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) { button->setText(text); return true; }
     return false;
 }
+
+bool WantsReturn(const QWidget* widget) { return widget && widget->property(kWantReturnProperty).toBool(); }
 
 bool GetControlText(const QWidget* widget, QString& text) {
     if (auto* label = qobject_cast<const StaticWidget*>(widget)) { text = label->Text(); return true; }

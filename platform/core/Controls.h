@@ -39,8 +39,10 @@ inline constexpr DWORD SBS_HORZ = 0x0000;
 inline constexpr DWORD SBS_VERT = 0x0001;
 // Edit styles.
 inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD ES_WANTRETURN = 0x1000;  // a multi-line edit takes Enter as a new line
 inline constexpr DWORD ES_NUMBER = 0x2000;
 // Button styles.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
@@ -88,5 +90,8 @@ bool ControlDefault(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam,
 // Caption-like text of controls; false for widgets whose text is their title.
 bool SetControlText(QWidget* widget, const QString& text);
 bool GetControlText(const QWidget* widget, QString& text);
+// Whether Enter belongs to the control (a multi-line edit with ES_WANTRETURN)
+// rather than to its dialog.
+bool WantsReturn(const QWidget* widget);
 
 }  // namespace platform

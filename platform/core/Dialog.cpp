@@ -102,6 +102,8 @@ void Dialog::EndDialog(int result) {
 bool Dialog::PreTranslateMessage(MSG& msg) {
     if (msg.message != WM_KEYDOWN) return false;
     if (msg.wParam == VK_RETURN) {
+        const Window* target = Window::FromHandle(msg.hwnd);
+        if (target && WantsReturn(target->Widget())) return false;  // a new line in a multi-line edit
         SendMessage(WM_COMMAND, IDOK, 0);
         return true;
     }

@@ -11,6 +11,7 @@
 #include "editor/app/CEditorDlg.h"
 #include "editor/app/CPlaceholderPageDlg.h"
 #include "editor/pagehost/PathMessage.h"
+#include "editor/videomail/CMailPage.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/shell/RecordingShell.h"
 #include "platform/shell/Shell.h"
@@ -212,7 +213,7 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     struct Case {
         int page, rereads;
     };
-    for (const Case c : {Case{131, 1}, Case{139, 2}, Case{137, 0}, Case{140, 1}}) {
+    for (const Case c : {Case{131, 1}, Case{137, 0}, Case{140, 1}}) {
         ASSERT_NE(Placeholder(c.page), nullptr) << c.page;
         EXPECT_FALSE(Placeholder(c.page)->IsWindowVisible());
         EXPECT_EQ(Placeholder(c.page)->RereadCount(), c.rereads) << c.page;
@@ -220,6 +221,12 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     if (CPlaceholderPageDlg* pictures = Placeholder(138)) {
         EXPECT_EQ(pictures->RereadCount(), 1);
     }
+    // The video mail page rebuilds its tree, whose last root is then spelled "Cctv".
+    auto* mail = dynamic_cast<CMailPage*>(m_editor->FindPage(139));
+    ASSERT_NE(mail, nullptr);
+    EXPECT_FALSE(mail->IsWindowVisible());
+    const HTREEITEM cctv = mail->Tree().GetNextSiblingItem(mail->Tree().GetNextSiblingItem(mail->Tree().GetRootItem()));
+    EXPECT_EQ(mail->Tree().GetItemText(cctv), "Cctv");
     // The viewer's notice finds the window by its caption.
     NotifyEditorFoldersChanged();
     EXPECT_EQ(Placeholder(131)->RereadCount(), 2);

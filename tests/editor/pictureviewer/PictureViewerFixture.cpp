@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "WaitUntil.h"
+#include "tests/editor/AlbumTreeClick.h"
 #include "editor/pagehost/PathMessage.h"
 #include "imaging/ErrorCodes.h"
 #include "imaging/codecs/JpegCodec.h"
@@ -165,15 +166,5 @@ void PictureViewerFixture::PageUp() {
 }
 
 void PictureViewerFixture::ClickTreeItem(const std::string& itemPath) {
-    auto* tree = qobject_cast<QTreeWidget*>(m_page->Tree().Widget());
-    ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem* found = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it && !found; ++it) {
-        if (m_page->AlbumTree().BuildItemPath(reinterpret_cast<HTREEITEM>(*it)) == itemPath) found = *it;
-    }
-    ASSERT_NE(found, nullptr) << itemPath;
-    for (QTreeWidgetItem* up = found->parent(); up; up = up->parent()) up->setExpanded(true);
-    tree->scrollToItem(found);
-    const QRect row = tree->visualItemRect(found);
-    Click(tree->viewport(), QPoint(row.left() + 30, row.center().y()));
+    kivo::test::ClickAlbumTreeItem(m_page->AlbumTree(), itemPath);
 }

@@ -180,3 +180,28 @@ TEST(DialogTest, ModalRunBlocksOnlyTheOwner) {
         }
     }
 }
+
+TEST(DialogTest, EnterIsANewLineOnlyInAMultiLineEditThatWantsIt) {
+    constexpr DialogItemTemplate kEdits[] = {
+        {"EDIT", 1, "", RECT{0, 0, 100, 40}, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN},
+        {"EDIT", 2, "", RECT{0, 50, 100, 90}, WS_CHILD | WS_VISIBLE | ES_MULTILINE},
+        {"EDIT", 3, "", RECT{0, 100, 100, 112}, WS_CHILD | WS_VISIBLE},
+    };
+    const DialogTemplate edits{102, "", RECT{0, 0, 120, 120}, WS_POPUP, kEdits};
+    struct Case {
+        int id;
+        bool newLine;  // else Enter ends the dialog as OK
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}, Case{3, false}}) {
+        TestDialog dialog(edits);
+        ASSERT_TRUE(dialog.Create());
+        dialog.ShowWindow(SW_SHOW);
+        QWidget* edit = dialog.GetDlgItem(c.id)->Widget();
+        QTest::keyClicks(edit, "a");
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(dialog.Widget() != nullptr, c.newLine) << c.id;
+        if (c.newLine) {
+            EXPECT_EQ(dialog.GetDlgItem(c.id)->GetWindowText(), "a\n");
+        }
+    }
+}
