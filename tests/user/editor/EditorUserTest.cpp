@@ -95,13 +95,15 @@ protected:
     EditorSession session;
 };
 
-TEST_F(EditorUser, StartShowsTheShapedWindowOnThePictureViewerPage) {
+TEST_F(EditorUser, StartShowsTheShapedWindowCentredOnThePictureViewerPage) {
     ASSERT_TRUE(session.Prepare());
     WritePictures(session.Install().Path("Pictures"), 3);
     ASSERT_TRUE(session.Launch());
     const auto main = session.MainWindow();
     ASSERT_TRUE(main);
     EXPECT_EQ(main->rect.size(), EditorSession::kWindowSize);
+    // Placed as a dialog without an owner: in the middle of the screen.
+    EXPECT_EQ(main->rect.center(), QRect(0, 0, VirtualDesktop::kWidth, VirtualDesktop::kHeight).center());
     // The start page shows the album's pictures in their order.
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(WaitForSlot(k, k)) << "slot " << k;
     session.Desktop().Snapshot("start");
