@@ -274,6 +274,22 @@ TEST_F(PictureViewerUser, ADoubleClickHandsThePictureToThePictureEditorPage) {
     session.Desktop().Snapshot("handed-over");
 }
 
+TEST_F(PictureViewerUser, ADoubleClickOnTheLargeViewHandsOverOnlyWhenItShowsAPicture) {
+    PointerAway();
+    const QImage title = session.GrabClient(kTitle);
+    const QPoint large = session.PageAt(kLargeView.center().x(), kLargeView.center().y());
+    session.Input().DoubleClick(large);  // nothing shown yet: nothing happens
+    // A click after it: once its frame shows, the double click was handled.
+    session.Input().Click(SlotMiddle(9));
+    ASSERT_TRUE(Eventually([&] { return FramedSlot(9) && LargeViewShows(9); }));
+    PointerAway();
+    EXPECT_EQ(DifferentPixels(session.GrabClient(kTitle), title), 0) << "the empty large view handed something over";
+
+    session.Input().DoubleClick(large);
+    EXPECT_TRUE(Eventually([&] { return DifferentPixels(session.GrabClient(kTitle), title) > 50; }))
+        << "the picture editor page did not come";
+}
+
 TEST_F(PictureViewerUser, ScrollingMovesTheGridAndTheFrameFollowsItsPicture) {
     session.Input().Click(SlotMiddle(5));
     ASSERT_TRUE(Eventually([&] { return FramedSlot(5); }));
