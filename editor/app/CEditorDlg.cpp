@@ -2,11 +2,13 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <algorithm>
 
 #include "editor/app/EditorPages.h"
 #include "editor/app/EditorTemplates.h"
 #include "editor/pagehost/PathMessage.h"
 #include "editor/pagehost/SkinButtonSetup.h"
+#include "platform/core/SystemMetrics.h"
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoEditIds.h"
 #include "resources/skins/KvRes2Ids.h"
@@ -124,6 +126,7 @@ bool CEditorDlg::OnInitDialog() {
     if (m_icon && Widget()) Widget()->setWindowIcon(QIcon(QPixmap::fromImage(m_icon->Image())));
     SetWindowText(kEditorCaption);
     SetSkin(Load(ids::IDB_EDITOR_BACKGROUND), SkinShape::CaptionedRegionSize);
+    CentreOnWorkArea();
     // The main window moves itself: the home-page link must not start a move.
     SetDragByBody(false);
     for (std::size_t i = 0; i < m_titles.size(); ++i) m_titles[i] = Load(kTitles[i]);
@@ -136,6 +139,16 @@ bool CEditorDlg::OnInitDialog() {
     for (const int page : kPageOrder) AddPage(page);
     SelectPage(kPageIndexPictures);
     return true;
+}
+
+// Where a dialog without an owner is placed: in the middle of the work area,
+// its top-left corner kept on it when the window is larger. Left alone, the
+// frameless window stays where the skin's resize put it, the screen's corner.
+void CEditorDlg::CentreOnWorkArea() {
+    const RECT work = GetWorkArea();
+    const RECT rect = GetWindowRect();
+    MoveWindow(std::max(work.left, work.left + (work.Width() - rect.Width()) / 2),
+               std::max(work.top, work.top + (work.Height() - rect.Height()) / 2), rect.Width(), rect.Height());
 }
 
 void CEditorDlg::SetUpButtons() {

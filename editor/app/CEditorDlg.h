@@ -53,6 +53,7 @@ private:
         int normal = 0, hover = 0, pressed = 0;
     };
 
+    void CentreOnWorkArea();
     void SetUpButtons();
     void SetLooks(std::size_t row, int normalId, int hoverId);
     void ShowTitle(int index);

@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "editor/app/CPlaceholderPageDlg.h"
 #include "editor/pagehost/PathMessage.h"
 #include "editor/videomail/CMailPage.h"
+#include "platform/core/SystemMetrics.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/shell/RecordingShell.h"
 #include "platform/shell/Shell.h"
@@ -115,6 +117,12 @@ TEST_F(EditorDlgTest, StartsOnThePictureViewerWithItsLookAndTitle) {
     // The window takes the background's size; every page is made, one shows, at the pages' place.
     EXPECT_EQ(m_editor->GetClientRect().Width(), 700);
     EXPECT_EQ(m_editor->GetClientRect().Height(), 640);
+    // Placed as a dialog without an owner: in the middle of the work area,
+    // its top-left corner kept on it (this screen may be lower than the window).
+    const RECT work = GetWorkArea();
+    const RECT placed = m_editor->GetWindowRect();
+    EXPECT_EQ(placed.left, std::max(work.left, work.left + (work.Width() - 700) / 2));
+    EXPECT_EQ(placed.top, std::max(work.top, work.top + (work.Height() - 640) / 2));
     for (const PageCase& page : kPages) {
         CPageDlg* made = m_editor->FindPage(page.pageId);
         ASSERT_NE(made, nullptr) << page.pageId;

@@ -95,13 +95,15 @@ protected:
     EditorSession session;
 };
 
-TEST_F(EditorUser, StartShowsTheShapedWindowOnThePictureViewerPage) {
+TEST_F(EditorUser, StartShowsTheShapedWindowCentredOnThePictureViewerPage) {
     ASSERT_TRUE(session.Prepare());
     WritePictures(session.Install().Path("Pictures"), 3);
     ASSERT_TRUE(session.Launch());
     const auto main = session.MainWindow();
     ASSERT_TRUE(main);
     EXPECT_EQ(main->rect.size(), EditorSession::kWindowSize);
+    // Placed as a dialog without an owner: in the middle of the screen.
+    EXPECT_EQ(main->rect.center(), QRect(0, 0, VirtualDesktop::kWidth, VirtualDesktop::kHeight).center());
     // The start page shows the album's pictures in their order.
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(WaitForSlot(k, k)) << "slot " << k;
     session.Desktop().Snapshot("start");
@@ -270,6 +272,22 @@ TEST_F(PictureViewerUser, ADoubleClickHandsThePictureToThePictureEditorPage) {
     EXPECT_TRUE(Eventually([&] { return DifferentPixels(Button(EditorButton::Edit), editPlain) > 50; }))
         << "the picture editor's button did not light";
     session.Desktop().Snapshot("handed-over");
+}
+
+TEST_F(PictureViewerUser, ADoubleClickOnTheLargeViewHandsOverOnlyWhenItShowsAPicture) {
+    PointerAway();
+    const QImage title = session.GrabClient(kTitle);
+    const QPoint large = session.PageAt(kLargeView.center().x(), kLargeView.center().y());
+    session.Input().DoubleClick(large);  // nothing shown yet: nothing happens
+    // A click after it: once its frame shows, the double click was handled.
+    session.Input().Click(SlotMiddle(9));
+    ASSERT_TRUE(Eventually([&] { return FramedSlot(9) && LargeViewShows(9); }));
+    PointerAway();
+    EXPECT_EQ(DifferentPixels(session.GrabClient(kTitle), title), 0) << "the empty large view handed something over";
+
+    session.Input().DoubleClick(large);
+    EXPECT_TRUE(Eventually([&] { return DifferentPixels(session.GrabClient(kTitle), title) > 50; }))
+        << "the picture editor page did not come";
 }
 
 TEST_F(PictureViewerUser, ScrollingMovesTheGridAndTheFrameFollowsItsPicture) {

@@ -50,7 +50,6 @@ public:
 protected:
     // Starts the program; false, with a failure added, when it does not run.
     bool StartProgram();
-    void NoteMainWindow(const QRect& r) { m_main = r; }
     void KeepOutOfOthers(unsigned long window) { m_companion = window; }
 
 private:

@@ -16,7 +16,11 @@ void UserInput::Run(const QStringList& args) const {
 }
 
 void UserInput::MoveTo(QPoint p) const {
+    // --sync waits for the pointer to move; to where it already is, it
+    // never does and xdotool gives up only after many seconds.
+    if (m_pointer == p) return;
     Run({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+    m_pointer = p;
 }
 
 void UserInput::Click(QPoint p) const {

@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <optional>
+
 namespace kivo::usertest {
 
 class UserInput {
@@ -26,6 +28,7 @@ public:
 private:
     void Run(const QStringList& args) const;
     QProcessEnvironment m_env;
+    mutable std::optional<QPoint> m_pointer;  // where MoveTo last put it
 };
 
 }  // namespace kivo::usertest

@@ -199,7 +199,9 @@ QImage VirtualDesktop::Grab(const QRect& wanted) const {
 
 QString VirtualDesktop::Snapshot(const QString& name) const {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString path = ShotsFolder() + "/" + QString::fromLatin1(info ? info->name() : "shot") + "-" + name + ".png";
+    // Suite and test: the programs' tests share names ("TheCloseButtonEndsTheProgram").
+    const QString test = info ? QString("%1.%2").arg(info->test_suite_name(), info->name()) : QString("shot");
+    const QString path = ShotsFolder() + "/" + test + "-" + name + ".png";
     GrabScreen().save(path, "PNG");
     return path;
 }
