@@ -3,13 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTreeWidget>
 
 #include <cstdlib>
 
 #include "RealInput.h"
+#include "ScrollBarParts.h"
 #include "WaitUntil.h"
 #include "editor/movieviewer/MovieViewerTemplate.h"
 #include "imaging/view/LBitmapWindow.h"
@@ -35,23 +34,10 @@ std::string BinDir() {
 
 QScrollBar* BarWidget(CSkinScrollBar& bar) { return qobject_cast<QScrollBar*>(bar.Widget()); }
 
-QRect PartOf(QScrollBar* bar, QStyle::SubControl part) {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
-
 void ClickPart(CSkinScrollBar& bar, QStyle::SubControl part) {
     QScrollBar* widget = BarWidget(bar);
     ASSERT_NE(widget, nullptr);
-    kivo::test::Click(widget, PartOf(widget, part).center());
+    kivo::test::Click(widget, kivo::test::ScrollBarPart(widget, part).center());
 }
 
 }  // namespace
@@ -139,7 +125,7 @@ void MovieViewerFixture::StripBarLineUp() { ClickPart(m_page->Strip().Bar(), QSt
 void MovieViewerFixture::DragSliderToEnd() {
     QScrollBar* bar = BarWidget(m_page->Slider());
     ASSERT_NE(bar, nullptr);
-    const QPoint thumb = PartOf(bar, QStyle::SC_ScrollBarSlider).center();
+    const QPoint thumb = kivo::test::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
     const QPoint past(bar->width() + 10, thumb.y());  // still inside the page
     kivo::test::MouseMove(bar, thumb);
     kivo::test::MousePress(bar, thumb);
