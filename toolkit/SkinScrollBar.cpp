@@ -2,7 +2,17 @@
 
 #include "KivoMessages.h"
 
+#include <cstdint>
+
 using namespace platform;
+
+// A range beyond the signed 16-bit thumb word (a long movie's frames) is
+// read from the bar itself, as programs read the track position.
+bool CSkinScrollBar::FitsThumbWord() const {
+    int low = 0, high = 0;
+    GetScrollRange(&low, &high);
+    return low >= INT16_MIN && high <= INT16_MAX;
+}
 
 void CSkinScrollBar::OnReflectedScroll(int code, int thumbPosition) {
     int position = GetScrollPos();
@@ -12,7 +22,7 @@ void CSkinScrollBar::OnReflectedScroll(int code, int thumbPosition) {
     case SB_PAGELEFT: position -= m_nPageStep; break;
     case SB_PAGERIGHT: position += m_nPageStep; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = thumbPosition; break;
+    case SB_THUMBTRACK: position = FitsThumbWord() ? thumbPosition : GetTrackPos(); break;
     default: break;  // SB_LEFT, SB_RIGHT, SB_ENDSCROLL: unchanged
     }
     SetScrollPos(position, true);

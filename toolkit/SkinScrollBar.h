@@ -14,4 +14,5 @@ protected:
 
 private:
     void OnReflectedScroll(int code, int thumbPosition);
+    bool FitsThumbWord() const;
 };

@@ -1,6 +1,7 @@
 #include "editor/app/EditorPages.h"
 
 #include "editor/app/CPlaceholderPageDlg.h"
+#include "editor/movieviewer/CMovieViewerDlg.h"
 #include "editor/pagehost/EditorIds.h"
 #include "editor/pagehost/PageTemplates.h"
 #include "editor/pictureviewer/CPictureViewerDlg.h"
@@ -31,6 +32,7 @@ std::unique_ptr<CPageDlg> MakeEditorPage(int pageId, const platform::ResourcePac
     if (!page) return nullptr;
     if (pageId == IDD_PAGE_PICTURES) return std::make_unique<CPictureViewerDlg>(skin, own);
     if (pageId == IDD_PAGE_MAIL) return std::make_unique<CMailPage>(skin, own);
+    if (pageId == IDD_PAGE_MOVIES) return std::make_unique<CMovieViewerDlg>(skin, own);
     // Every page library replaces its placeholder here as it lands.
     return std::make_unique<CPlaceholderPageDlg>(*page, skin, BackgroundOf(pageId));
 }

@@ -36,6 +36,11 @@ int ScrollBar::GetScrollPos() const {
     return bar ? bar->value() : 0;
 }
 
+int ScrollBar::GetTrackPos() const {
+    const QScrollBar* bar = Bar(*this);
+    return bar ? bar->sliderPosition() : 0;
+}
+
 bool ScrollBar::IsVertical() const {
     const QScrollBar* bar = Bar(*this);
     return bar && bar->orientation() == Qt::Vertical;

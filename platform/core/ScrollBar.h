@@ -12,6 +12,10 @@ public:
     // Clamps to the range; returns the previous position.
     int SetScrollPos(int pos, bool redraw = true);
     int GetScrollPos() const;
+    // Where the user holds the thumb while dragging it, the position
+    // otherwise (GetScrollInfo's track position): full 32 bits, where the
+    // notification's thumb word has 16.
+    int GetTrackPos() const;
     bool IsVertical() const;
 };
 

@@ -3,14 +3,17 @@
 // Escape and F1, and the messages handed on to the pages.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "editor/app/CEditorDlg.h"
 #include "editor/app/CPlaceholderPageDlg.h"
+#include "editor/movieviewer/CMovieViewerDlg.h"
 #include "editor/pagehost/PathMessage.h"
 #include "editor/videomail/CMailPage.h"
 #include "platform/core/SystemMetrics.h"
@@ -216,12 +219,17 @@ TEST_F(EditorDlgTest, EscapeDoesNotCloseAndF1OpensTheEditorsHelp) {
 
 TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     // Pictures (0): picture viewer, picture editor, video mail; movies (non-zero): movie viewer, video mail.
+    auto* movies = dynamic_cast<CMovieViewerDlg*>(m_editor->FindPage(140));
+    ASSERT_NE(movies, nullptr);
+    EXPECT_EQ(movies->Tree().GetCount(), 1);  // "Movie" alone
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_root + "/Movie")));
+    std::ofstream(m_root + "/Movie/new.avi") << "x";
     platform::SendMessage(m_editor->GetSafeHwnd(), WM_FOLDERS_CHANGED, 0, 0);
     platform::SendMessage(m_editor->GetSafeHwnd(), WM_FOLDERS_CHANGED, 1, 0);
     struct Case {
         int page, rereads;
     };
-    for (const Case c : {Case{131, 1}, Case{137, 0}, Case{140, 1}}) {
+    for (const Case c : {Case{131, 1}, Case{137, 0}}) {
         ASSERT_NE(Placeholder(c.page), nullptr) << c.page;
         EXPECT_FALSE(Placeholder(c.page)->IsWindowVisible());
         EXPECT_EQ(Placeholder(c.page)->RereadCount(), c.rereads) << c.page;
@@ -235,6 +243,7 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     EXPECT_FALSE(mail->IsWindowVisible());
     const HTREEITEM cctv = mail->Tree().GetNextSiblingItem(mail->Tree().GetNextSiblingItem(mail->Tree().GetRootItem()));
     EXPECT_EQ(mail->Tree().GetItemText(cctv), "Cctv");
+    EXPECT_EQ(movies->Tree().GetCount(), 2);  // the hidden movie viewer read the new movie
     // The viewer's notice finds the window by its caption.
     NotifyEditorFoldersChanged();
     EXPECT_EQ(Placeholder(131)->RereadCount(), 2);

@@ -2,11 +2,10 @@
 
 #include <QDir>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ScrollBarParts.h"
 #include "WaitUntil.h"
 #include "tests/editor/AlbumTreeClick.h"
 #include "editor/pagehost/PathMessage.h"
@@ -133,36 +132,19 @@ void PictureViewerFixture::DoubleClickLargeView() {
     DoubleClick(WidgetOf(m_page->LargeView()->GetBitmapWnd()), QPoint(160, 120));
 }
 
-namespace {
-
-QRect PartOf(QScrollBar* bar, QStyle::SubControl part) {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
-
-}  // namespace
-
 void PictureViewerFixture::LineDown() {
     auto* bar = qobject_cast<QScrollBar*>(m_page->ScrollBar().Widget());
-    Click(bar, PartOf(bar, QStyle::SC_ScrollBarAddLine).center());
+    Click(bar, kivo::test::ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
 }
 
 void PictureViewerFixture::PageDown() {
     auto* bar = qobject_cast<QScrollBar*>(m_page->ScrollBar().Widget());
-    Click(bar, PartOf(bar, QStyle::SC_ScrollBarAddPage).center());
+    Click(bar, kivo::test::ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
 }
 
 void PictureViewerFixture::PageUp() {
     auto* bar = qobject_cast<QScrollBar*>(m_page->ScrollBar().Widget());
-    Click(bar, PartOf(bar, QStyle::SC_ScrollBarSubPage).center());
+    Click(bar, kivo::test::ScrollBarPart(bar, QStyle::SC_ScrollBarSubPage).center());
 }
 
 void PictureViewerFixture::ClickTreeItem(const std::string& itemPath) {

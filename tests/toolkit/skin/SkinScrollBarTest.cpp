@@ -86,6 +86,23 @@ TEST_F(SkinScrollBarTest, ThumbDragNotifiesEveryStepThenPositionThenEnd) {
     EXPECT_EQ(owner.hscrolls, 0);
 }
 
+TEST_F(SkinScrollBarTest, AThumbDragReachesPositionsBeyondTheThumbWord) {
+    // A 30-minute movie has 45000 frames; its slider's thumb is dragged by the mouse.
+    Make(SBS_HORZ);
+    bar.SetScrollRange(0, 45000);
+    bar.SetScrollPos(0);
+    owner.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.Widget()));
+    QScrollBar* native = Native();
+    const int y = native->height() / 2;
+    QTest::mousePress(native, Qt::LeftButton, {}, QPoint(20, y));  // on the thumb, at the left
+    QTest::mouseMove(native, QPoint(native->width() - 20, y));
+    EXPECT_GT(bar.GetScrollPos(), 40000);
+    QTest::mouseRelease(native, Qt::LeftButton, {}, QPoint(native->width() - 20, y));
+    EXPECT_GT(bar.GetScrollPos(), 40000);
+    EXPECT_EQ(bar.GetScrollPos(), native->sliderPosition());
+}
+
 TEST_F(SkinScrollBarTest, PlainScrollBarDoesNotMoveByItself) {
     owner.Create("plain owner", RECT{0, 0, 300, 100});
     QWidget* control = CreateControl("SCROLLBAR", owner.Widget(), WS_CHILD | WS_VISIBLE, "");
