@@ -3,6 +3,7 @@
 // Escape and F1, and the messages handed on to the pages.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "editor/app/CEditorDlg.h"
 #include "editor/app/CPlaceholderPageDlg.h"
 #include "editor/pagehost/PathMessage.h"
+#include "editor/pictureeditor/CPictureEditorDlg.h"
+#include "imaging/LBitmap.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/shell/RecordingShell.h"
 #include "platform/shell/Shell.h"
@@ -212,7 +215,7 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     struct Case {
         int page, rereads;
     };
-    for (const Case c : {Case{131, 1}, Case{139, 2}, Case{137, 0}, Case{140, 1}}) {
+    for (const Case c : {Case{139, 2}, Case{137, 0}, Case{140, 1}}) {
         ASSERT_NE(Placeholder(c.page), nullptr) << c.page;
         EXPECT_FALSE(Placeholder(c.page)->IsWindowVisible());
         EXPECT_EQ(Placeholder(c.page)->RereadCount(), c.rereads) << c.page;
@@ -220,22 +223,32 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     if (CPlaceholderPageDlg* pictures = Placeholder(138)) {
         EXPECT_EQ(pictures->RereadCount(), 1);
     }
+    // The picture editor rebuilt its tree: the surveillance root reads "Cctv" from then on.
+    auto* pictureEditor = dynamic_cast<CPictureEditorDlg*>(m_editor->FindPage(131));
+    ASSERT_NE(pictureEditor, nullptr);
+    TreeCtrl& tree = pictureEditor->Tree();
+    EXPECT_EQ(tree.GetItemText(tree.GetNextSiblingItem(tree.GetRootItem())), "Cctv");
     // The viewer's notice finds the window by its caption.
     NotifyEditorFoldersChanged();
-    EXPECT_EQ(Placeholder(131)->RereadCount(), 2);
+    EXPECT_EQ(Placeholder(139)->RereadCount(), 3);
 }
 
 TEST_F(EditorDlgTest, PathMessagesAreTakenOnlyFromThisProgram) {
     // A path handed by a page reaches the picture editor page and switches nothing by itself.
+    QDir().mkpath(QString::fromStdString(m_root + "/Pictures"));
+    imaging::LBitmap picture;
+    picture.SetPixels(imaging::Pixels::Make(8, 6, 24));
+    ASSERT_EQ(picture.Save(m_root + "/Pictures/a.jpg", imaging::kFileJpeg, 24, 30), imaging::kSuccess);
+    auto* pictureEditor = dynamic_cast<CPictureEditorDlg*>(m_editor->FindPage(131));
+    ASSERT_NE(pictureEditor, nullptr);
     EXPECT_EQ(SendPathMessage(*m_editor, WM_EDIT_PICTURE, m_root + "/Pictures/a.jpg"), 0);
     EXPECT_EQ(m_editor->ShownPageId(), 138);
-    ASSERT_NE(Placeholder(131), nullptr);
-    EXPECT_EQ(Placeholder(131)->LastPath(), m_root + "/Pictures/a.jpg");
+    EXPECT_EQ(pictureEditor->CurrentPath(), m_root + "/Pictures/a.jpg");
     // Another program's lParam is an address of its own: it is never read.
     const std::string elsewhere = "/x.jpg";
     EXPECT_EQ(m_editor->SendMessage(WM_EDIT_PICTURE, 0, reinterpret_cast<LPARAM>(&elsewhere)), 0);
     EXPECT_EQ(HandedPath(reinterpret_cast<LPARAM>(&elsewhere)), nullptr);
-    EXPECT_EQ(Placeholder(131)->LastPath(), m_root + "/Pictures/a.jpg");
+    EXPECT_EQ(pictureEditor->CurrentPath(), m_root + "/Pictures/a.jpg");
     EXPECT_EQ(m_editor->SendMessage(WM_NEW_PICTURE_FOLDER, 0, 12345), 0);
 }
 
