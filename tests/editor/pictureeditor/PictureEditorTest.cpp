@@ -2,9 +2,10 @@
 // the tree, the hand-over and the file dialog; the effect buttons with their
 // looks, the grey rule and the effect dialogs; undo and redo; saving.
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QTreeWidget>
+#include <QLineEdit>
+#include <QTest>
 
 #include "PictureEditorFixture.h"
 #include "editor/pictureeditor/PictureEditorTemplate.h"
@@ -268,6 +269,53 @@ TEST_F(PictureEditorTest, ADialogEffectCountsItsApplicationsAndACancelChangesNot
     EXPECT_TRUE(SamePixels(Working(), hued));
     EXPECT_EQ(m_page->Effects().Value(EffectIndexOf(IDC_EFFECT_HUE)), 1);
     EXPECT_TRUE(m_page->ShowsApplied(IDC_EFFECT_HUE));
+}
+
+TEST_F(PictureEditorTest, EachDialogEffectButtonOpensItsDialogWithItsSelector) {
+    const imaging::LBitmap a = Picture(12);
+    Write(a, Pictures() + "/a.bmp", imaging::kFileBmp);
+    OpenPage();
+    using Change = std::function<void(imaging::LBitmap&)>;
+    struct Case {
+        int id;
+        const char* typed;  // nullptr: Enter on what the dialog opens with
+        Change expected;    // null: only that the picture changed
+        bool withList;      // the noise and emboss dialog
+    };
+    const Case cases[] = {
+        {IDC_EFFECT_BRIGHTNESS, "20", [](imaging::LBitmap& p) { p.ChangeIntensity(200); }, false},
+        {IDC_EFFECT_CONTRAST, "-30", [](imaging::LBitmap& p) { p.ChangeContrast(-300); }, false},
+        {IDC_EFFECT_HUE, "120", [](imaging::LBitmap& p) { p.ChangeHue(120); }, false},
+        {IDC_EFFECT_MOSAIC, "6", [](imaging::LBitmap& p) { p.Mosaic(6); }, false},
+        {IDC_EFFECT_SHARPEN, "40", [](imaging::LBitmap& p) { p.Sharpen(400); }, false},
+        {IDC_EFFECT_AVERAGE, "5", [](imaging::LBitmap& p) { p.AverageFilter(5); }, false},
+        {IDC_EFFECT_ROTATE, "450", [](imaging::LBitmap& p) { p.Rotate(4500, 0, 0); }, false},
+        {IDC_EFFECT_EMBOSS, nullptr, nullptr, true},
+        {IDC_EFFECT_NOISE, nullptr, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HandOver(Pictures() + "/a.bmp");
+        bool withList = false;
+        const EffectDialogDriver driver([&](QWidget* dialog) {
+            withList = dialog->findChild<QComboBox*>() != nullptr;
+            if (c.typed) {
+                TypeAndApply(dialog, c.typed);
+            } else {
+                QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+            }
+        });
+        ClickButton(c.id);
+        ASSERT_TRUE(driver.Seen());
+        EXPECT_EQ(withList, c.withList);
+        if (c.expected) {
+            EXPECT_TRUE(SamePixels(Working(), Changed(a, c.expected)));
+        } else {
+            EXPECT_FALSE(SamePixels(Working(), a.GetPixels()));
+        }
+        EXPECT_TRUE(m_page->ShowsApplied(c.id));
+        EXPECT_EQ(m_page->Effects().Value(EffectIndexOf(c.id)), 1);
+    }
 }
 
 }  // namespace
