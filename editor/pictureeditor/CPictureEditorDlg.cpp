@@ -231,10 +231,10 @@ void CPictureEditorDlg::OnEffect(int index) {
     if (!m_pWorkingView->IsAllocated()) return;
     if (m_pWorkingView->IsGrayScale() && !AcceptedOnGray(row.button.id)) return;
     const bool wasGray = m_pWorkingView->IsGrayScale();
-    const bool scratchKept = CUndoFiles::WriteScratch(*m_pWorkingView);
+    const bool scratchKept = m_undo.WriteScratch(*m_pWorkingView);
     if (!ApplyEffect(row)) return;  // cancelled: the undo step stays as it was
     // The undo step is the picture before this effect, or none: never an older one.
-    const bool undoKept = scratchKept && CUndoFiles::CommitScratch();
+    const bool undoKept = scratchKept && m_undo.CommitScratch();
     m_state.Applied(index, undoKept);
     m_bUndoGray = wasGray;
     ShowLook(index);
@@ -274,7 +274,7 @@ void CPictureEditorDlg::OnUndo() {
     }
     const bool wasGray = working.IsGrayScale();
     // The working picture goes to undo.bmp, so the next press swaps back.
-    const bool swapKept = CUndoFiles::WriteScratch(working) && CUndoFiles::CommitScratch();
+    const bool swapKept = m_undo.WriteScratch(working) && m_undo.CommitScratch();
     const int index = m_state.Swapped();
     if (EffectRows()[static_cast<std::size_t>(index)].kind == EffectKind::GrayScale && m_state.IsApplied(index)) {
         // A redo of GrayScale: the file holds 24 bits, so the picture it

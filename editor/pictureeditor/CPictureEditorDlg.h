@@ -16,6 +16,7 @@
 #include "editor/album/CAlbumFolderTree.h"
 #include "editor/pagehost/CPageDlg.h"
 #include "editor/pagehost/SkinButtonSetup.h"
+#include "editor/pictureeditor/CUndoFiles.h"
 #include "editor/pictureeditor/EffectState.h"
 #include "editor/pictureeditor/EffectTable.h"
 #include "platform/core/Static.h"
@@ -97,6 +98,7 @@ private:
     std::string m_strCurrentPath;
     bool m_bRefreshGuard = false;  // set while this page's own save refreshes the trees
     editor::EffectState m_state;
+    CUndoFiles m_undo;
     bool m_bUndoGray = false;        // the picture in undo.bmp was 8-bit grey
     bool m_bToldUndoLost = false;    // the user knows undo pictures cannot be written
     std::array<bool, editor::kEffectCount> m_bShowsApplied{};  // each effect button's look
