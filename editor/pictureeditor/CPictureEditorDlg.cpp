@@ -152,15 +152,19 @@ void CPictureEditorDlg::OnTreeSelChanged(HTREEITEM item) {
     OpenPicture(m_albumTree.FullPath(item));
 }
 
-void CPictureEditorDlg::OnOpen() {
+FileDialogResult CPictureEditorDlg::AskForFile(bool open, const char* title, const char* filter) {
     FileDialogRequest request;
-    request.open = true;
-    request.title = kOpenTitle;
+    request.open = open;
+    request.title = title;
     request.initialDir = GetPicturesFolder();
     request.flags = OFN_PATHMUSTEXIST;
-    request.filter = kOpenFilter;
+    request.filter = filter;
     request.owner = GetSafeHwnd();
-    const FileDialogResult chosen = ShowFileDialog(request);
+    return ShowFileDialog(request);
+}
+
+void CPictureEditorDlg::OnOpen() {
+    const FileDialogResult chosen = AskForFile(true, kOpenTitle, kOpenFilter);
     if (!chosen.ok || chosen.paths.empty()) return;
     OpenPicture(chosen.paths.front());
 }
@@ -198,14 +202,7 @@ void CPictureEditorDlg::OnSave() {
 
 void CPictureEditorDlg::OnSaveAs() {
     if (!m_pWorkingView->IsAllocated()) return;
-    FileDialogRequest request;
-    request.open = false;
-    request.title = kSaveAsTitle;
-    request.initialDir = GetPicturesFolder();
-    request.flags = OFN_PATHMUSTEXIST;
-    request.filter = kSaveAsFilter;
-    request.owner = GetSafeHwnd();
-    const FileDialogResult chosen = ShowFileDialog(request);
+    const FileDialogResult chosen = AskForFile(false, kSaveAsTitle, kSaveAsFilter);
     if (!chosen.ok || chosen.paths.empty()) return;
     const SaveTarget target = SaveAsTargetFor(chosen.paths.front(), chosen.filterIndex);
     if (!SaveWorking(target.path, target.format)) return;

@@ -21,6 +21,7 @@
 #include "editor/pictureeditor/EffectTable.h"
 #include "platform/core/Static.h"
 #include "platform/core/TreeView.h"
+#include "platform/dialogs/DialogTypes.h"
 #include "toolkit/SkinButton.h"
 
 namespace platform {
@@ -65,6 +66,8 @@ private:
     void SetUpButtons();
     void OnStaticLButtonUp(int id);
     void OnTreeSelChanged(platform::HTREEITEM item);
+    // The open or save dialog of the page: initial folder Pictures, the path must exist.
+    platform::FileDialogResult AskForFile(bool open, const char* title, const char* filter);
     void OnOpen();
     void OnSave();
     void OnSaveAs();

@@ -1,11 +1,8 @@
 #include "editor/pictureeditor/CUndoFiles.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "imaging/codecs/BmpCodec.h"
@@ -19,25 +16,11 @@ constexpr int kUndoBits = 24;
 
 std::string InUndoFolder(const char* name) { return platform::ResolvePathNoCase(GetUndoFolder() + "/" + name); }
 
-// Writes bytes to a new file beside path and renames it over path, so a
-// reader finds the old file or the new one, never half of one. Not synced:
-// the pair is scratch space that has to outlive the program, not the
-// system, and syncing 36 MB on every effect click would cost seconds.
-bool WriteBeside(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string part = path + ".part";
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool written = ::close(fd) == 0 && done == bytes.size();
-    if (written && ::rename(part.c_str(), path.c_str()) == 0) return true;
-    ::unlink(part.c_str());
-    return false;
+// Whole or not at all, and not synced: the pair is scratch space that has
+// to outlive the program, not the system, and syncing 36 MB on every effect
+// click costs up to seconds.
+bool Replace(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    return imaging::codecs::ReplaceFile(path, bytes, imaging::codecs::Durability::Unsynced) == imaging::kSuccess;
 }
 
 }  // namespace
@@ -48,7 +31,7 @@ std::string CUndoFiles::ScratchPath() { return InUndoFolder("undo1.bmp"); }
 
 bool CUndoFiles::WriteScratch(const imaging::LBitmapBase& picture) {
     if (imaging::codecs::EncodeBmp(picture.GetPixels(), kUndoBits, m_bytes) != imaging::kSuccess) return false;
-    return WriteBeside(ScratchPath(), m_bytes);
+    return Replace(ScratchPath(), m_bytes);
 }
 
 bool CUndoFiles::CommitScratch() {
@@ -65,7 +48,7 @@ bool CUndoFiles::CommitScratch() {
     }
     // A file system without hard links: copy the bytes.
     if (imaging::codecs::ReadWholeFile(ScratchPath(), m_bytes) != imaging::kSuccess) return false;
-    return WriteBeside(undo, m_bytes);
+    return Replace(undo, m_bytes);
 }
 
 int CUndoFiles::LoadUndo(imaging::LBitmapBase& picture) { return picture.Load(UndoPath(), 0); }
