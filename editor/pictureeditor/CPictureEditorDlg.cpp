@@ -11,6 +11,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/resources/ResourceModule.h"
 #include "resources/skins/KvRes2Ids.h"
+#include "toolkit/FailureLog.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
 
@@ -130,21 +131,23 @@ void CPictureEditorDlg::SetUpButtons() {
 
 void CPictureEditorDlg::RereadFolders() { m_albumTree.Rebuild(CAlbumFolderTree::PictureRoots(true)); }
 
-void CPictureEditorDlg::EditPicture(const std::string& path) { OpenPicture(path); }
+void CPictureEditorDlg::EditPicture(const std::string& path) {
+    toolkit::LogPictureFailure("opening " + path, OpenPicture(path));
+}
 
-bool CPictureEditorDlg::OpenPicture(const std::string& path) {
+int CPictureEditorDlg::OpenPicture(const std::string& path) {
     // Read into a picture of our own first: a file that cannot be read
     // leaves both views, the path and the effects as they were.
     LBitmap working;
-    if (working.Load(path, 0) != imaging::kSuccess) return false;
+    if (const int result = working.Load(path, 0); result != imaging::kSuccess) return result;
     LBitmap stored;
-    if (stored.Copy(working) != imaging::kSuccess) return false;
+    if (const int result = stored.Copy(working); result != imaging::kSuccess) return result;
     ShowIn(*m_pStoredView, std::move(stored));
     ShowIn(*m_pWorkingView, std::move(working));
     m_strCurrentPath = path;
     m_pathLabel.SetWindowText(path);
     ResetEffectState();
-    return true;
+    return imaging::kSuccess;
 }
 
 void CPictureEditorDlg::OnTreeSelChanged(HTREEITEM item) {
@@ -166,7 +169,7 @@ FileDialogResult CPictureEditorDlg::AskForFile(bool open, const char* title, con
 void CPictureEditorDlg::OnOpen() {
     const FileDialogResult chosen = AskForFile(true, kOpenTitle, kOpenFilter);
     if (!chosen.ok || chosen.paths.empty()) return;
-    OpenPicture(chosen.paths.front());
+    toolkit::LogPictureFailure("opening " + chosen.paths.front(), OpenPicture(chosen.paths.front()));
 }
 
 bool CPictureEditorDlg::SaveWorking(const std::string& path, int format) {
@@ -284,7 +287,9 @@ void CPictureEditorDlg::OnUndo() {
     m_bUndoGray = wasGray;
     ShowIn(working, std::move(before));
     ShowLook(index);
-    if (!swapKept) {
+    if (swapKept) {
+        m_bToldUndoLost = false;
+    } else {
         m_state.DropUndo();
         TellUndoLost();
     }

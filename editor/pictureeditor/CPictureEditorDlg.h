@@ -76,8 +76,9 @@ private:
     void OnEffect(int index);
     bool ApplyEffect(const editor::EffectRow& row);
 
-    // Reads path; on success both views show it and it becomes current.
-    bool OpenPicture(const std::string& path);
+    // Reads path; on success (kSuccess) both views show it and it becomes
+    // current, else the imaging result and nothing changed.
+    int OpenPicture(const std::string& path);
     // Writes the working picture; false (and the user told) when it failed.
     bool SaveWorking(const std::string& path, int format);
     // Tells the main window the pictures changed, without reloading the views.
