@@ -4,6 +4,7 @@
 #include "editor/movieviewer/CMovieViewerDlg.h"
 #include "editor/pagehost/EditorIds.h"
 #include "editor/pagehost/PageTemplates.h"
+#include "editor/pictureeditor/CPictureEditorDlg.h"
 #include "editor/pictureviewer/CPictureViewerDlg.h"
 #include "editor/videomail/CMailPage.h"
 #include "resources/skins/KvRes2Ids.h"
@@ -33,6 +34,7 @@ std::unique_ptr<CPageDlg> MakeEditorPage(int pageId, const platform::ResourcePac
     if (pageId == IDD_PAGE_PICTURES) return std::make_unique<CPictureViewerDlg>(skin, own);
     if (pageId == IDD_PAGE_MAIL) return std::make_unique<CMailPage>(skin, own);
     if (pageId == IDD_PAGE_MOVIES) return std::make_unique<CMovieViewerDlg>(skin, own);
+    if (pageId == IDD_PAGE_EDIT) return std::make_unique<CPictureEditorDlg>(skin, own);
     // Every page library replaces its placeholder here as it lands.
     return std::make_unique<CPlaceholderPageDlg>(*page, skin, BackgroundOf(pageId));
 }

@@ -101,12 +101,13 @@ int DecodePictureReduced(std::span<const std::uint8_t> file, int boxWidth, int b
     return kSuccess;
 }
 
-int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability) {
     if (path.empty() || path.back() == '/') return kErrorFileWrite;
     const std::string temp = TempNameBeside(path);
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (fd.Get() < 0) return kErrorFileWrite;
-    const bool written = WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::fsync(fd.Get()) == 0;
+    const bool written = WriteAll(fd.Get(), bytes.data(), bytes.size()) &&
+                         (durability == Durability::Unsynced || ::fsync(fd.Get()) == 0);
     if (!fd.Close() || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return kErrorFileWrite;

@@ -30,10 +30,16 @@ int DecodePicture(std::span<const std::uint8_t> file, const DecodeOptions& optio
 int DecodePictureReduced(std::span<const std::uint8_t> file, int boxWidth, int boxHeight, const DecodeOptions& options,
                          Pixels& out);
 
+// Whether ReplaceFile waits for the bytes to reach the disk before the
+// rename. Unsynced suits scratch files that must outlive the program but not
+// the system: syncing tens of megabytes costs a second on a busy disk.
+enum class Durability { Synced, Unsynced };
+
 // Writes bytes to a new file beside path and renames it over path, so the
 // old file stays whole until the new one is complete. On failure the new
 // file is removed and kErrorFileWrite returned; the old file, if any, is
 // untouched. A symbolic link at path is replaced, not written through.
-int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                Durability durability = Durability::Synced);
 
 }  // namespace imaging::codecs

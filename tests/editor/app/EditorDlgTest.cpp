@@ -17,6 +17,8 @@
 #include "editor/pagehost/PathMessage.h"
 #include "editor/videomail/CMailPage.h"
 #include "platform/core/SystemMetrics.h"
+#include "editor/pictureeditor/CPictureEditorDlg.h"
+#include "imaging/LBitmap.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/shell/RecordingShell.h"
 #include "platform/shell/Shell.h"
@@ -229,7 +231,7 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     struct Case {
         int page, rereads;
     };
-    for (const Case c : {Case{131, 1}, Case{137, 0}}) {
+    for (const Case c : {Case{137, 0}}) {
         ASSERT_NE(Placeholder(c.page), nullptr) << c.page;
         EXPECT_FALSE(Placeholder(c.page)->IsWindowVisible());
         EXPECT_EQ(Placeholder(c.page)->RereadCount(), c.rereads) << c.page;
@@ -244,22 +246,34 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     const HTREEITEM cctv = mail->Tree().GetNextSiblingItem(mail->Tree().GetNextSiblingItem(mail->Tree().GetRootItem()));
     EXPECT_EQ(mail->Tree().GetItemText(cctv), "Cctv");
     EXPECT_EQ(movies->Tree().GetCount(), 2);  // the hidden movie viewer read the new movie
+    // The picture editor rebuilt its tree: the surveillance root reads "Cctv" from then on.
+    auto* pictureEditor = dynamic_cast<CPictureEditorDlg*>(m_editor->FindPage(131));
+    ASSERT_NE(pictureEditor, nullptr);
+    TreeCtrl& tree = pictureEditor->Tree();
+    EXPECT_EQ(tree.GetItemText(tree.GetNextSiblingItem(tree.GetRootItem())), "Cctv");
     // The viewer's notice finds the window by its caption.
+    const auto before = tree.GetCount();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_root + "/Pictures/new folder")));
     NotifyEditorFoldersChanged();
-    EXPECT_EQ(Placeholder(131)->RereadCount(), 2);
+    EXPECT_EQ(tree.GetCount(), before + 1);
 }
 
 TEST_F(EditorDlgTest, PathMessagesAreTakenOnlyFromThisProgram) {
     // A path handed by a page reaches the picture editor page and switches nothing by itself.
+    QDir().mkpath(QString::fromStdString(m_root + "/Pictures"));
+    imaging::LBitmap picture;
+    picture.SetPixels(imaging::Pixels::Make(8, 6, 24));
+    ASSERT_EQ(picture.Save(m_root + "/Pictures/a.jpg", imaging::kFileJpeg, 24, 30), imaging::kSuccess);
+    auto* pictureEditor = dynamic_cast<CPictureEditorDlg*>(m_editor->FindPage(131));
+    ASSERT_NE(pictureEditor, nullptr);
     EXPECT_EQ(SendPathMessage(*m_editor, WM_EDIT_PICTURE, m_root + "/Pictures/a.jpg"), 0);
     EXPECT_EQ(m_editor->ShownPageId(), 138);
-    ASSERT_NE(Placeholder(131), nullptr);
-    EXPECT_EQ(Placeholder(131)->LastPath(), m_root + "/Pictures/a.jpg");
+    EXPECT_EQ(pictureEditor->CurrentPath(), m_root + "/Pictures/a.jpg");
     // Another program's lParam is an address of its own: it is never read.
     const std::string elsewhere = "/x.jpg";
     EXPECT_EQ(m_editor->SendMessage(WM_EDIT_PICTURE, 0, reinterpret_cast<LPARAM>(&elsewhere)), 0);
     EXPECT_EQ(HandedPath(reinterpret_cast<LPARAM>(&elsewhere)), nullptr);
-    EXPECT_EQ(Placeholder(131)->LastPath(), m_root + "/Pictures/a.jpg");
+    EXPECT_EQ(pictureEditor->CurrentPath(), m_root + "/Pictures/a.jpg");
     EXPECT_EQ(m_editor->SendMessage(WM_NEW_PICTURE_FOLDER, 0, 12345), 0);
 }
 
