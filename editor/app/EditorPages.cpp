@@ -4,6 +4,7 @@
 #include "editor/pagehost/EditorIds.h"
 #include "editor/pagehost/PageTemplates.h"
 #include "editor/pictureviewer/CPictureViewerDlg.h"
+#include "editor/share/CSharePage.h"
 #include "resources/skins/KvRes2Ids.h"
 
 using namespace editor;
@@ -29,6 +30,7 @@ std::unique_ptr<CPageDlg> MakeEditorPage(int pageId, const platform::ResourcePac
     const platform::DialogTemplate* page = FindPageTemplate(pageId);
     if (!page) return nullptr;
     if (pageId == IDD_PAGE_PICTURES) return std::make_unique<CPictureViewerDlg>(skin, own);
+    if (pageId == IDD_PAGE_SHARE) return std::make_unique<CSharePage>(skin);
     // Every page library replaces its placeholder here as it lands.
     return std::make_unique<CPlaceholderPageDlg>(*page, skin, BackgroundOf(pageId));
 }
