@@ -1,5 +1,7 @@
 #include "editor/share/CSharePage.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -138,7 +140,9 @@ void CSharePage::ReadAddressBook() {
 
 HWND CSharePage::FindSharingProgram() {
     HWND found = FindWindow(kSharingCaption);
-    if (!found && StartProgram(GetBinFolder() + "/PeerAlbum", {std::to_string(GetSafeHwnd())}, true)) {
+    // Only an installed program is started: there is nothing to wait for otherwise.
+    const std::string program = GetBinFolder() + "/PeerAlbum";
+    if (!found && ::access(program.c_str(), X_OK) == 0 && StartProgram(program, {std::to_string(GetSafeHwnd())}, true)) {
         // The window system's start call returned once the program waited
         // for input; here the page looks for its window until it shows.
         const auto until = std::chrono::steady_clock::now() + kStartWait;

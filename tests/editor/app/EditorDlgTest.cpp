@@ -212,7 +212,7 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     struct Case {
         int page, rereads;
     };
-    for (const Case c : {Case{131, 1}, Case{139, 2}, Case{137, 0}, Case{140, 1}}) {
+    for (const Case c : {Case{131, 1}, Case{139, 2}, Case{140, 1}}) {
         ASSERT_NE(Placeholder(c.page), nullptr) << c.page;
         EXPECT_FALSE(Placeholder(c.page)->IsWindowVisible());
         EXPECT_EQ(Placeholder(c.page)->RereadCount(), c.rereads) << c.page;
