@@ -28,8 +28,11 @@ bool ShareWindow::Start() {
     m_settingsWatch =
         std::make_unique<ReadWatch>(m_traffic.WatchSettings(), [this] { m_traffic.SettingsTouched(); });
     m_listener.OnAccept([this](std::unique_ptr<AsyncSocket> socket) { OnAccept(std::move(socket)); });
-    if (!m_listener.Listen(m_settings.address, m_settings.port, 5))
+    if (!m_listener.Listen(m_settings.address, m_settings.port, 5)) {
         m_traffic.WriteLog(Format("Listen 실패[%s:%d]", m_settings.address.c_str(), m_settings.port));
+        const std::string port = std::to_string(m_settings.port);
+        ToEditor(REC_LISTEN_FAILED, Bytes(port.begin(), port.end()));
+    }
     return true;
 }
 
@@ -57,6 +60,7 @@ bool ShareWindow::ConnectPeer(const std::string& address, std::uint16_t port) {
     auto connection = std::make_unique<ClientConnection>(*this, m_pictures);
     if (!connection->Connect(address, port, m_settings.address)) {
         Log(Format("Connect 실패[ErrorCode:%d]", EINVAL));
+        ConnectFailed(address);
         return false;
     }
     m_current = connection.get();
@@ -95,6 +99,11 @@ void ShareWindow::BookWanted(int connectionId) {
 void ShareWindow::OnBookWanted(int connectionId) {
     m_bookRequester = connectionId;
     ToEditor(REC_ADDRESS_BOOK, {});
+}
+
+void ShareWindow::ConnectFailed(const std::string& address) {
+    m_traffic.WriteLog(Format("연결 실패[%s]", address.c_str()));
+    ToEditor(REC_CONNECT_FAILED, Bytes(address.begin(), address.end()));
 }
 
 void ShareWindow::ConnectionEnded() {

@@ -32,6 +32,8 @@ namespace {
 // sharing program's record has been answered, so the program is not held
 // while the user reads it (this page's own number).
 constexpr UINT WM_SHARE_DONE = WM_USER + 3200;
+// Posted to itself for a failure PeerAlbum reported: shown the same way.
+constexpr UINT WM_SHARE_FAILED = WM_USER + 3201;
 
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -45,6 +47,16 @@ constexpr auto kStartLook = std::chrono::milliseconds(100);
 constexpr const char* kBadAddressText =
     "IP 주소를 점으로 구분된 네 개의 숫자로 입력해 주십시오. (예: 192.168.0.10)";
 constexpr const char* kBadAddressCaption = "IP추가";
+constexpr const char* kConnectFailedText = "[%s]에 연결하지 못했습니다. 주소와 상대 컴퓨터의 공유 프로그램을 확인해 주십시오.";
+constexpr const char* kListenFailedText =
+    "공유 포트 %s번을 열지 못했습니다. 다른 컴퓨터가 이 컴퓨터에 접속할 수 없습니다.";
+constexpr const char* kShareCaption = "공유";
+
+std::string Formatted(const char* format, const std::string& value) {
+    std::string text = format;
+    text.replace(text.find("%s"), 2, value);
+    return text;
+}
 
 constexpr SkinButtonRow kButtons[] = {
     {IDC_SHARE_ADD, "IP추가", skin::IDB_SHARE_ADD_NORMAL, skin::IDB_SHARE_ADD_HOVER, skin::IDB_SHARE_ADD_PRESSED,
@@ -177,6 +189,13 @@ LRESULT CSharePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (row >= 0) RequestFile(row);
         }
         return 0;
+    case WM_SHARE_FAILED:
+        if (!m_failures.empty()) {
+            const std::string text = m_failures.front();
+            m_failures.pop_front();
+            MessageBox(GetSafeHwnd(), text, kShareCaption, MB_OK);
+        }
+        return 0;
     case WM_SHARE_DONE:
         MessageBox(GetSafeHwnd(), kDoneText, kDoneCaption, MB_OK);
         if (Window* parent = GetParent()) parent->SendMessage(WM_FOLDERS_CHANGED, 0, 0);
@@ -215,6 +234,13 @@ LRESULT CSharePage::OnCopyData(const COPYDATASTRUCT& record) {
     case REC_ADDRESS_BOOK:
         SendAddressBook();
         return 0;
+    case REC_CONNECT_FAILED:
+    case REC_LISTEN_FAILED: {
+        const std::string text = after(0, record.dwData == REC_CONNECT_FAILED ? kTextField : 5);
+        m_failures.push_back(Formatted(record.dwData == REC_CONNECT_FAILED ? kConnectFailedText : kListenFailedText, text));
+        PostMessage(WM_SHARE_FAILED);
+        return 0;
+    }
     case REC_NEW_FOLDER:
         if (Window* parent = GetParent()) SendPathMessage(*parent, WM_NEW_PICTURE_FOLDER, after(0, kPathLength));
         return 0;

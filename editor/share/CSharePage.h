@@ -6,11 +6,14 @@
 // list: marker "1" connected now / "0" only known, name, address), shows the
 // chosen peer's shared files (right list: name, size), requests a file and
 // shows its progress, and answers whether peers may connect (radio 1050
-// accepts). The address book and the last known file lists are kept in
+// accepts). Failures PeerAlbum reports (a peer that cannot be reached, a
+// port it cannot listen on) are shown in a box. The address book and the
+// last known file lists are kept in
 // Data/IPEntry.ini and Data/IPTable.ini. WM_CLOSE ends PeerAlbum when the
 // page goes away. User-interface thread.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "editor/pagehost/CPageDlg.h"
@@ -78,6 +81,7 @@ private:
     std::string m_strPeerAddress;
     int m_nPeerRow = -1;
     std::string m_strFileSize;
+    std::deque<std::string> m_failures;  // boxes still to show
 
     CColorListCtrl m_addressList;
     CColorListCtrl m_fileList;

@@ -21,6 +21,10 @@ inline constexpr unsigned REC_FILE_NAME = 55;
 inline constexpr unsigned REC_ADDRESS_BOOK = 56;
 inline constexpr unsigned REC_CHOOSE_PEER = 64;
 inline constexpr unsigned REC_NEW_FOLDER = 66;
+// Failures PeerAlbum reports so that the user sees them: the address that
+// could not be reached; the port that could not be listened on.
+inline constexpr unsigned REC_CONNECT_FAILED = 70;
+inline constexpr unsigned REC_LISTEN_FAILED = 71;
 
 inline constexpr std::size_t kTextField = 15;   // addresses and names in records
 inline constexpr std::size_t kPathLength = 259;  // file names and folder paths kept
