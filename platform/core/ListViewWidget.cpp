@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "ControlNotify.h"
 #include "DeviceContext.h"
 #include "ListView.h"
 #include "Messages.h"
@@ -15,15 +16,6 @@
 
 namespace platform {
 namespace {
-
-QColor ToColor(COLORREF c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
-}
-
-COLORREF FromColor(const QColor& c) {
-    return static_cast<COLORREF>(c.red()) | (static_cast<COLORREF>(c.green()) << 8) |
-           (static_cast<COLORREF>(c.blue()) << 16);
-}
 
 // Draws each cell in the colours the parent chose for its row. The parent is
 // asked once per row, at its first column, as the window system asks once
@@ -45,10 +37,10 @@ public:
             draw.nmcd.rc = RECT{0, option.rect.top(), m_list->viewport()->width(), option.rect.bottom() + 1};
             draw.nmcd.dwItemSpec = static_cast<UINT_PTR>(row);
             draw.nmcd.uItemState = (selected ? CDIS_SELECTED : 0u) | (focus ? CDIS_FOCUS : 0u);
-            draw.clrText = FromColor(selected ? palette.highlightedText().color() : palette.text().color());
-            draw.clrTextBk = FromColor(selected ? palette.highlight().color() : palette.base().color());
+            draw.clrText = ToColorRef(selected ? palette.highlightedText().color() : palette.text().color());
+            draw.clrTextBk = ToColorRef(selected ? palette.highlight().color() : palette.base().color());
             if (m_list->ItemDrawWanted()) m_list->Notify(&draw, NM_CUSTOMDRAW);
-            colours = Colours{ToColor(draw.clrText), ToColor(draw.clrTextBk)};
+            colours = Colours{ToQColor(draw.clrText), ToQColor(draw.clrTextBk)};
         }
         painter->fillRect(option.rect, colours.back);
         painter->setPen(colours.text);
@@ -87,14 +79,7 @@ ListViewWidget::ListViewWidget(QWidget* parent, DWORD style) : QTreeWidget(paren
 }
 
 LRESULT ListViewWidget::Notify(void* header, UINT code) {
-    auto* hdr = static_cast<NMHDR*>(header);
-    WindowTable& table = WindowTable::Get();
-    hdr->hwndFrom = table.HandleOf(this);
-    hdr->idFrom = static_cast<UINT_PTR>(property("kivo_id").toInt());
-    hdr->code = code;
-    QWidget* parent = parentWidget();
-    if (!parent) return 0;
-    return SendMessage(table.HandleOf(parent), WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(header));
+    return NotifyParent(this, static_cast<NMHDR*>(header), code);
 }
 
 void ListViewWidget::paintEvent(QPaintEvent* event) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ByteFiles.h"
 #include "SharePageFixture.h"
 #include "WaitUntil.h"
 #include "editor/share/ShareTemplate.h"
@@ -27,16 +28,8 @@ using kivo::test::WaitUntil;
 
 constexpr int kWaitMs = 120000;
 
-std::string Pattern(std::size_t size, unsigned seed) {
-    std::string s(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 2654435761u + seed + i / 8191) >> 5);
-    return s;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using kivo::test::Pattern;
+using kivo::test::ReadAll;
 
 // A peer computer: PeerAlbum and its stub editor, ended by their pids.
 class Peer {
