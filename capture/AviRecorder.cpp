@@ -5,15 +5,13 @@
 #include <cstdio>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 #include "capture/AviFileOutput.h"
 #include "capture/SoundSource.h"
+#include "ffmpeg/FfmpegHandles.h"
 
 namespace capture {
 namespace {
@@ -31,41 +29,18 @@ constexpr std::int64_t kChunkOverhead = 16;  // chunk header and padding
 // A crash loses at most what came after the last checkpoint.
 constexpr double kCheckpointSeconds = 0.5;
 
-struct FormatCloser {
-    // The I/O context belongs to the AviFileOutput.
-    void operator()(AVFormatContext* context) const { avformat_free_context(context); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScaleCloser {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-
-std::string Describe(const char* what, int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return std::string(what) + ": " + text;
-}
-
 }  // namespace
 
 struct AviRecorder::Codecs {
     AviFileOutput file;  // outlives the muxer that writes through it
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
-    std::unique_ptr<AVCodecContext, CodecCloser> video;
-    std::unique_ptr<AVCodecContext, CodecCloser> sound;
-    std::unique_ptr<SwsContext, ScaleCloser> scale;
-    std::unique_ptr<AVFrame, FrameCloser> picture;
-    std::unique_ptr<AVFrame, FrameCloser> samples;
-    std::unique_ptr<AVPacket, PacketCloser> packet;
-    std::unique_ptr<AVPacket, PacketCloser> lastVideo;  // the last picture written, for repeats
+    ffmpeg::MuxerPtr format;
+    ffmpeg::CodecPtr video;
+    ffmpeg::CodecPtr sound;
+    ffmpeg::ScalePtr scale;
+    ffmpeg::FramePtr picture;
+    ffmpeg::FramePtr samples;
+    ffmpeg::PacketPtr packet;
+    ffmpeg::PacketPtr lastVideo;  // the last picture written, for repeats
     AVStream* videoStream = nullptr;
     AVStream* soundStream = nullptr;
     int width = 0;
@@ -130,7 +105,7 @@ struct AviRecorder::Codecs {
     bool FillGap(std::int64_t upTo) {
         if (!lastVideo || upTo - lastPts - 1 > static_cast<std::int64_t>(fps * kMaxRepeatSeconds)) return true;
         for (std::int64_t pts = lastPts + 1; pts < upTo; ++pts) {
-            std::unique_ptr<AVPacket, PacketCloser> copy(av_packet_clone(lastVideo.get()));
+            ffmpeg::PacketPtr copy(av_packet_clone(lastVideo.get()));
             if (!copy) return false;
             copy->pts = copy->dts = pts;
             copy->duration = 1;
@@ -191,7 +166,7 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
     AVFormatContext* format = nullptr;
     int result = avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str());
     c->format.reset(format);
-    if (result < 0) return m_error = Describe("avi muxer", result), false;
+    if (result < 0) return m_error = ffmpeg::ErrorText("avi muxer", result), false;
 
     const AVCodec* mjpeg = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
     if (!mjpeg) return m_error = "no MJPEG encoder", false;
@@ -208,7 +183,7 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
     c->video->global_quality = FF_QP2LAMBDA * kQuality;
     if (c->format->oformat->flags & AVFMT_GLOBALHEADER) c->video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if ((result = avcodec_open2(c->video.get(), mjpeg, nullptr)) < 0)
-        return m_error = Describe("MJPEG encoder", result), false;
+        return m_error = ffmpeg::ErrorText("MJPEG encoder", result), false;
     c->videoStream = avformat_new_stream(c->format.get(), nullptr);
     if (!c->videoStream) return m_error = "no stream", false;
     c->videoStream->time_base = c->video->time_base;
@@ -223,7 +198,7 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
         av_channel_layout_default(&c->sound->ch_layout, 1);
         c->sound->time_base = AVRational{1, SoundSource::kSampleRate};
         if ((result = avcodec_open2(c->sound.get(), pcm, nullptr)) < 0)
-            return m_error = Describe("PCM encoder", result), false;
+            return m_error = ffmpeg::ErrorText("PCM encoder", result), false;
         c->soundStream = avformat_new_stream(c->format.get(), nullptr);
         if (!c->soundStream) return m_error = "no stream", false;
         c->soundStream->time_base = c->sound->time_base;
@@ -251,7 +226,7 @@ bool AviRecorder::Open(const std::string& path, int width, int height, double fp
     c->format->pb = c->file.Context();
     c->format->flags |= AVFMT_FLAG_CUSTOM_IO;
     if ((result = avformat_write_header(c->format.get(), nullptr)) < 0)
-        return m_error = Describe("AVI header", result), false;
+        return m_error = ffmpeg::ErrorText("AVI header", result), false;
     if (!c->file.FindHeaderFields()) std::fprintf(stderr, "capture: %s: no header fields for checkpoints\n", path.c_str());
 
     {

@@ -323,6 +323,7 @@ long CCapStuffp::InitCaptureGraph(std::string file, int device) {
     const int mine = ++d.recordings;
     recorder->OnStopped([&d, mine] { d.RunOnUiThread([&d, mine] { d.OnRecorderStopped(mine); }); });
     if (!recorder->Open(file, m_nFrameWidth, m_nFrameHeight, d.source->FrameRate(), sound != nullptr)) {
+        std::fprintf(stderr, "capture: starting the recording %s failed: %s\n", file.c_str(), recorder->Error().c_str());
         ClearGraphs();
         return 3;
     }

@@ -29,10 +29,10 @@ AVPixelFormat PlainFormat(AVPixelFormat format, bool& fullRange) {
     }
 }
 
-CodecPtr OpenDecoder(const AVStream* stream) {
+ffmpeg::CodecPtr OpenDecoder(const AVStream* stream) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
-    CodecPtr context(avcodec_alloc_context3(codec));
+    ffmpeg::CodecPtr context(avcodec_alloc_context3(codec));
     if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
     context->pkt_timebase = stream->time_base;
     context->thread_count = 0;  // as many as the codec finds useful
@@ -98,7 +98,7 @@ bool AviReader::OpenAudio() {
     const int index = av_find_best_stream(m_input.get(), AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
     if (index < 0) return false;
     // Sound that cannot be decoded is left out rather than failing the movie.
-    CodecPtr audio = OpenDecoder(m_input->streams[index]);
+    ffmpeg::CodecPtr audio = OpenDecoder(m_input->streams[index]);
     if (!audio || audio->sample_rate <= 0 || audio->ch_layout.nb_channels <= 0) return false;
     m_audioIndex = index;
     m_info.hasAudio = true;
@@ -111,8 +111,8 @@ bool AviReader::OpenAudio() {
 EncodeResult AviReader::Run(const OutputFormat& output, FrameQueue<MediaItem>& queue, const std::atomic<bool>& cancel) {
     m_output = output;
     m_queue = &queue;
-    m_decoded = NewFrame();
-    PacketPtr packet = NewPacket();
+    m_decoded = ffmpeg::NewFrame();
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
     if (!m_decoded || !packet) {
         queue.Close();
         return EncodeResult::EncoderFailed;
@@ -195,7 +195,7 @@ bool AviReader::OnVideoFrame(AVFrame* frame) {
     // The held picture fills the slots up to this one; a picture that gets
     // no slot (a faster source) is dropped here.
     if (m_held && slot > m_nextSlot && !EmitHeld(slot)) return false;
-    FramePtr converted;
+    ffmpeg::FramePtr converted;
     if (!ConvertPicture(frame, converted)) return true;  // an odd frame is skipped like a damaged packet
     ++m_decodedFrames;
     m_held = std::move(converted);
@@ -213,7 +213,7 @@ bool AviReader::EmitHeld(std::int64_t endSlot) {
     return m_queue->Push(std::move(item));
 }
 
-bool AviReader::ConvertPicture(const AVFrame* source, FramePtr& out) {
+bool AviReader::ConvertPicture(const AVFrame* source, ffmpeg::FramePtr& out) {
     // Every picture must have the size the encoder was opened with.
     if (source->width != m_info.width || source->height != m_info.height) return false;
     bool fullRange = false;
@@ -230,7 +230,7 @@ bool AviReader::ConvertPicture(const AVFrame* source, FramePtr& out) {
         srcRange != static_cast<int>(fullRange)) {
         sws_setColorspaceDetails(m_scale.get(), inverse, fullRange ? 1 : 0, table, 0, brightness, contrast, saturation);
     }
-    out = NewFrame();
+    out = ffmpeg::NewFrame();
     if (!out) return false;
     out->format = AV_PIX_FMT_YUV420P;
     out->width = m_info.width;
@@ -242,7 +242,7 @@ bool AviReader::ConvertPicture(const AVFrame* source, FramePtr& out) {
 bool AviReader::OnAudioFrame(const AVFrame* frame) {
     const int room = swr_get_out_samples(m_resample.get(), frame->nb_samples);
     if (room <= 0) return true;
-    FramePtr converted = NewFrame();
+    ffmpeg::FramePtr converted = ffmpeg::NewFrame();
     if (!converted) return true;
     converted->format = AV_SAMPLE_FMT_S16;
     av_channel_layout_default(&converted->ch_layout, m_output.channels);
@@ -259,7 +259,7 @@ bool AviReader::OnAudioFrame(const AVFrame* frame) {
 bool AviReader::PushAudioBlocks(bool flush) {
     if (flush) {
         // What the resampler still holds, then the last block padded with silence.
-        FramePtr tail = NewFrame();
+        ffmpeg::FramePtr tail = ffmpeg::NewFrame();
         const int room = swr_get_out_samples(m_resample.get(), 0);
         if (tail && room > 0) {
             tail->format = AV_SAMPLE_FMT_S16;
@@ -273,7 +273,7 @@ bool AviReader::PushAudioBlocks(bool flush) {
     }
     const int block = m_output.audioFrameSize;
     while (av_audio_fifo_size(m_fifo.get()) >= block || (flush && av_audio_fifo_size(m_fifo.get()) > 0)) {
-        FramePtr out = NewFrame();
+        ffmpeg::FramePtr out = ffmpeg::NewFrame();
         if (!out) return true;
         out->format = AV_SAMPLE_FMT_S16;
         av_channel_layout_default(&out->ch_layout, m_output.channels);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "encoder/EncodeResult.h"
-#include "encoder/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 #include "encoder/FrameQueue.h"
 #include "encoder/MediaItem.h"
 #include "encoder/MpegChoices.h"
@@ -59,12 +59,12 @@ private:
     bool OnVideoFrame(AVFrame* frame);
     bool OnAudioFrame(const AVFrame* frame);
     bool EmitHeld(std::int64_t endSlot);
-    bool ConvertPicture(const AVFrame* source, FramePtr& out);
+    bool ConvertPicture(const AVFrame* source, ffmpeg::FramePtr& out);
     bool PushAudioBlocks(bool flush);
 
-    InputPtr m_input;
-    CodecPtr m_video;
-    CodecPtr m_audio;
+    ffmpeg::InputPtr m_input;
+    ffmpeg::CodecPtr m_video;
+    ffmpeg::CodecPtr m_audio;
     int m_videoIndex = -1;
     int m_audioIndex = -1;
     SourceInfo m_info;
@@ -72,11 +72,11 @@ private:
     // Reading thread only, during Run.
     OutputFormat m_output;
     FrameQueue<MediaItem>* m_queue = nullptr;
-    ScalePtr m_scale;
-    ResamplePtr m_resample;
-    FifoPtr m_fifo;
-    FramePtr m_decoded;
-    FramePtr m_held;                 // the newest picture, not yet handed on
+    ffmpeg::ScalePtr m_scale;
+    ffmpeg::ResamplePtr m_resample;
+    ffmpeg::FifoPtr m_fifo;
+    ffmpeg::FramePtr m_decoded;
+    ffmpeg::FramePtr m_held;                 // the newest picture, not yet handed on
     std::int64_t m_nextSlot = 0;     // first output slot not handed on
     std::int64_t m_firstPts = AV_NOPTS_VALUE;
     std::int64_t m_lastPts = AV_NOPTS_VALUE;

@@ -4,14 +4,14 @@
 // block of sound in the output's sample format.
 #include <cstdint>
 
-#include "encoder/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 
 namespace encoder {
 
 struct MediaItem {
     enum class Kind { Video, Audio };
     Kind kind = Kind::Video;
-    FramePtr frame;
+    ffmpeg::FramePtr frame;
     std::int64_t firstSlot = 0;  // video: first output frame it shows; audio: first sample
     int repeats = 1;             // video: output frames it shows
     int sourceFrames = 0;        // video frames of the AVI decoded up to this picture

@@ -34,7 +34,7 @@ EncodeResult MpegWriter::Open(const std::string& path, const SourceInfo& source,
     const VideoCodec kind = VideoCodecFor(source.width, source.height);
     if (kind == VideoCodec::None) return EncodeResult::UnsupportedSize;
     std::unique_ptr<MpegWriter> self(new MpegWriter());
-    self->m_packet = NewPacket();
+    self->m_packet = ffmpeg::NewPacket();
     if (!self->m_packet) return EncodeResult::EncoderFailed;
 
     // The MPEG-1 system stream for MPEG-1 video; MPEG-2 video goes into an
@@ -48,7 +48,7 @@ EncodeResult MpegWriter::Open(const std::string& path, const SourceInfo& source,
     const AVCodec* videoCodec =
         avcodec_find_encoder(kind == VideoCodec::Mpeg1 ? AV_CODEC_ID_MPEG1VIDEO : AV_CODEC_ID_MPEG2VIDEO);
     if (!videoCodec) return EncodeResult::EncoderFailed;
-    CodecPtr video(avcodec_alloc_context3(videoCodec));
+    ffmpeg::CodecPtr video(avcodec_alloc_context3(videoCodec));
     if (!video) return EncodeResult::EncoderFailed;
     video->width = source.width;
     video->height = source.height;
@@ -85,7 +85,7 @@ EncodeResult MpegWriter::Open(const std::string& path, const SourceInfo& source,
     if (source.hasAudio) {
         const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_MP2);
         if (!audioCodec) return EncodeResult::EncoderFailed;
-        CodecPtr audio(avcodec_alloc_context3(audioCodec));
+        ffmpeg::CodecPtr audio(avcodec_alloc_context3(audioCodec));
         if (!audio) return EncodeResult::EncoderFailed;
         const int channels = OutputChannels(source.channels);
         audio->sample_fmt = AV_SAMPLE_FMT_S16;

@@ -7,7 +7,7 @@
 
 #include "encoder/AviReader.h"
 #include "encoder/EncodeResult.h"
-#include "encoder/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 #include "encoder/MediaItem.h"
 #include "encoder/MpegChoices.h"
 
@@ -45,12 +45,12 @@ private:
     MpegWriter() = default;
     EncodeResult SendFrame(AVCodecContext* codec, AVStream* stream, const AVFrame* frame);
 
-    OutputPtr m_output;
-    CodecPtr m_video;
-    CodecPtr m_audio;
+    ffmpeg::OutputPtr m_output;
+    ffmpeg::CodecPtr m_video;
+    ffmpeg::CodecPtr m_audio;
     AVStream* m_videoStream = nullptr;  // owned by m_output
     AVStream* m_audioStream = nullptr;
-    PacketPtr m_packet;
+    ffmpeg::PacketPtr m_packet;
     OutputFormat m_format;
 };
 

@@ -4,7 +4,7 @@
 // scaler between calls while the sizes and formats stay the same.
 //
 // Thread: one thread at a time per object.
-#include "encoder/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 #include "imaging/Pixels.h"
 
 namespace media {
@@ -17,7 +17,7 @@ public:
     bool Convert(const AVFrame* frame, imaging::Pixels& out, int width = 0, int height = 0);
 
 private:
-    encoder::ScalePtr m_scale;
+    ffmpeg::ScalePtr m_scale;
 };
 
 }  // namespace media

@@ -34,11 +34,11 @@ int FrameIndex::Build(MovieFile& file) {
 
     // The picture types, for streams the container does not stamp fully.
     std::unique_ptr<AVCodecParserContext, ParserCloser> parser(av_parser_init(stream->codecpar->codec_id));
-    encoder::CodecPtr parserCodec(avcodec_alloc_context3(nullptr));
+    ffmpeg::CodecPtr parserCodec(avcodec_alloc_context3(nullptr));
     if (parser) parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
     std::vector<int> types;
 
-    encoder::PacketPtr packet = encoder::NewPacket();
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
     while (file.ReadPacket(packet.get())) {
         if (packet->stream_index == file.VideoIndex()) {
             Entry e;

@@ -35,8 +35,8 @@ int FrameReader::Read(int n, imaging::Pixels& out) {
 
 bool FrameReader::DecodeUntil(int number, imaging::Pixels& out) {
     AVCodecContext* decoder = m_file->VideoDecoder();
-    encoder::PacketPtr packet = encoder::NewPacket();
-    encoder::FramePtr frame = encoder::NewFrame();
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    ffmpeg::FramePtr frame = ffmpeg::NewFrame();
     int afterWanted = -1;  // packets fed since the wanted one; -1 before it
     bool found = false;
     auto take = [&]() {

@@ -23,10 +23,10 @@ int CheckFile(const std::string& path) {
     return regular ? imaging::kSuccess : imaging::kErrorFileRead;
 }
 
-encoder::CodecPtr OpenDecoder(const AVStream* stream, int threads) {
+ffmpeg::CodecPtr OpenDecoder(const AVStream* stream, int threads) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
-    encoder::CodecPtr context(avcodec_alloc_context3(codec));
+    ffmpeg::CodecPtr context(avcodec_alloc_context3(codec));
     if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
     context->pkt_timebase = stream->time_base;
     context->thread_count = threads;
@@ -102,7 +102,7 @@ bool MovieFile::ReadPacket(AVPacket* packet) {
 
 bool MovieFile::Landed(const FrameIndex& index, int entry) {
     // A byte seek may hand out a fragment of the picture before first.
-    encoder::PacketPtr packet = encoder::NewPacket();
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
     int pictures = 0;
     while (pictures < 64 && av_read_frame(m_format.get(), packet.get()) >= 0) {
         if (packet->stream_index == m_video) {

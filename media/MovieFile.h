@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "encoder/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 
 namespace media {
 
@@ -51,10 +51,10 @@ private:
     MovieFile() = default;
     bool Landed(const FrameIndex& index, int entry);
 
-    encoder::InputPtr m_format;
-    encoder::CodecPtr m_videoDecoder;
-    encoder::CodecPtr m_audioDecoder;
-    encoder::PacketPtr m_pending;  // a packet read to check a seek, handed out next
+    ffmpeg::InputPtr m_format;
+    ffmpeg::CodecPtr m_videoDecoder;
+    ffmpeg::CodecPtr m_audioDecoder;
+    ffmpeg::PacketPtr m_pending;  // a packet read to check a seek, handed out next
     int m_video = -1;
     int m_audio = -2;  // -2: not looked for yet
     int m_ordinal = 0;  // of the next picture packet; -1 unknown

@@ -121,8 +121,8 @@ void Playback::Main() {
     double pendingEnd = start;          // movie time just after the last pending sample
     bool videoDone = false;
     bool readDone = false;
-    encoder::PacketPtr packet = encoder::NewPacket();
-    encoder::FramePtr frame = encoder::NewFrame();
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    ffmpeg::FramePtr frame = ffmpeg::NewFrame();
     std::vector<std::int16_t> converted;
     std::vector<std::int16_t> scratch;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "encoder/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 
 namespace media {
 
@@ -31,7 +31,7 @@ private:
 
     int m_rate;
     int m_channels;
-    encoder::ResamplePtr m_resample;
+    ffmpeg::ResamplePtr m_resample;
     // What m_resample was made for.
     int m_inFormat = -1;
     int m_inRate = 0;

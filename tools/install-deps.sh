@@ -11,7 +11,7 @@ packages=(
   xdg-utils
   xvfb xauth
   openbox xdotool x11-utils libx11-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev valgrind
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libv4l-dev libasound2-dev
   libvips-tools libjpeg-turbo-progs

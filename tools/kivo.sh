@@ -5,7 +5,8 @@
 #                           under $XDG_DATA_HOME/Kivo, record it, start the main program
 #   tools/kivo.sh test      install packages, build, run every test headless
 #   tools/kivo.sh sanitize  the tests again, built with AddressSanitizer and UBSan
-#   tools/kivo.sh fuzz      the picture decoders under libFuzzer for about a minute
+#   tools/kivo.sh fuzz      the picture decoders under libFuzzer for about a minute,
+#                           what it found replayed under Valgrind
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,17 @@ build() {  # build DIR [cmake options...]
   local dir="$1"; shift
   cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$dir" -j "$jobs"
+}
+
+# The test builds leave out the benchmarks, and a compiler warning fails them.
+build_strict() {  # build_strict DIR [cmake options...]
+  local dir="$1"; shift
+  mkdir -p "$dir"
+  build "$dir" -DKIVO_BUILD_BENCH=OFF "$@" 2>&1 | tee "$dir/build.log"
+  if grep -q "warning:" "$dir/build.log"; then
+    echo "kivo.sh: the build gave compiler warnings (see $dir/build.log)" >&2
+    exit 1
+  fi
 }
 
 # Runs a command on the real display, or under a virtual one when there is none.
@@ -36,7 +48,7 @@ run_tests() {  # run_tests BUILD_DIR
 case "${1:-}" in
   run)
     "$here/tools/install-deps.sh"
-    build "$here/build"
+    build "$here/build" -DKIVO_BUILD_BENCH=OFF
     root="${XDG_DATA_HOME:-$HOME/.local/share}/Kivo"
     cmake --install "$here/build" --prefix "$root"
     "$here/build/tools/kivo-setroot" "$root"
@@ -45,12 +57,12 @@ case "${1:-}" in
     ;;
   test)
     "$here/tools/install-deps.sh"
-    build "$here/build"
+    build_strict "$here/build"
     run_tests "$here/build"
     ;;
   sanitize)
     "$here/tools/install-deps.sh"
-    build "$here/build-sanitize" -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF
+    build_strict "$here/build-sanitize" -DKIVO_SANITIZE=ON
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -68,10 +80,15 @@ case "${1:-}" in
     rm -rf "$work"
     fuzz_run() {  # fuzz_run BINARY NAME SEEDS
       mkdir -p "$work/$2"
-      "$1" -max_total_time=20 -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$work/" "$work/$2" "$3"
+      "$1" -max_total_time=20 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$work/" "$work/$2" "$3"
     }
     for target in bmp jpeg png; do
       fuzz_run "$here/build-fuzz/kivo_fuzz_$target" "$target" "$here/fuzz/corpus/$target"
+      # The codec libraries are not instrumented: everything the fuzzer kept
+      # runs once more under Valgrind, which sees their reads and writes.
+      valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
+        "$here/build-fuzz/kivo_replay_$target" "$work/$target" "$here/fuzz/corpus/$target"
     done
     # PeerAlbum's packet assembly and handling.
     CC=clang CXX=clang++ cmake -S "$here/share/fuzz" -B "$here/build-fuzz-share" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "imaging/effects/RowKernels.h"
+#include "imaging/effects/VectorLevel.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -165,7 +166,7 @@ void TurnPixel(std::uint8_t* px, std::int32_t turn) {
     return x;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx2 = CanUse(VectorSet::Avx2);
 #endif
 
 }  // namespace

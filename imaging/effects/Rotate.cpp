@@ -13,6 +13,7 @@
 
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
+#include "imaging/effects/VectorLevel.h"
 #include "imaging/effects/RowKernels.h"
 #include "imaging/effects/SpareMemory.h"
 
@@ -244,7 +245,7 @@ void SamplePixel(const Pixels& in, std::int64_t x, std::int64_t y, std::uint8_t*
     }
 }
 
-const bool kHasSse41 = __builtin_cpu_supports("sse4.1");
+const bool kHasSse41 = detail::CanUse(detail::VectorSet::Sse41);
 #endif
 
 // The steps i (as reals) at which position + i * step lies in [low, high):

@@ -1,6 +1,7 @@
 #include "imaging/effects/RowKernels.h"
 
 #include "imaging/effects/PixelRows.h"
+#include "imaging/effects/VectorLevel.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,12 +9,32 @@
 
 namespace imaging::effects::detail {
 
-KIVO_ROW_KERNEL void SpreadRow(const std::uint8_t* __restrict levels, std::uint8_t* __restrict bgr, int width) {
+namespace {
+
+// GCC vectorises this loop only with byte shuffles, which the x86-64 base
+// lacks: it is built twice, for the base and for AVX2.
+[[gnu::always_inline]] inline void SpreadRowLoop(const std::uint8_t* __restrict levels, std::uint8_t* __restrict bgr,
+                                                 int width) {
     for (int x = 0; x < width; ++x) {
         bgr[3 * x] = levels[x];
         bgr[3 * x + 1] = levels[x];
         bgr[3 * x + 2] = levels[x];
     }
+}
+
+KIVO_AVX2_KERNEL void SpreadRowAvx2(const std::uint8_t* __restrict levels, std::uint8_t* __restrict bgr, int width) {
+    SpreadRowLoop(levels, bgr, width);
+}
+
+const bool kSpreadAvx2 = CanUse(VectorSet::Avx2);
+
+}  // namespace
+
+void SpreadRow(const std::uint8_t* __restrict levels, std::uint8_t* __restrict bgr, int width) {
+    if (kSpreadAvx2)
+        SpreadRowAvx2(levels, bgr, width);
+    else
+        SpreadRowLoop(levels, bgr, width);
 }
 
 }  // namespace imaging::effects::detail
@@ -75,7 +96,7 @@ void ReversePixels3(std::uint8_t* left, std::uint8_t* right) {  // [left, right)
     ReversePixels3(left, right);
 }
 
-const bool kHasShuffles = __builtin_cpu_supports("ssse3");
+const bool kHasShuffles = CanUse(VectorSet::Ssse3);
 #endif
 
 }  // namespace
@@ -121,7 +142,7 @@ void MapBytesPlain(std::uint8_t* __restrict bytes, int count, const std::array<s
     MapBytesPlain(bytes + i, count - i, table);
 }
 
-const bool kHasPermutes = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+const bool kHasPermutes = CanUse(VectorSet::Avx512);
 #endif
 
 }  // namespace
@@ -193,7 +214,7 @@ void LumaRowPlain(const std::uint8_t* __restrict bgr, std::uint8_t* __restrict g
     return x;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx2 = CanUse(VectorSet::Avx2);
 #endif
 
 }  // namespace

@@ -1,14 +1,13 @@
 #pragma once
-// Row loops over three-byte pixels. GCC vectorises them only with byte
-// shuffles (SSSE3 and later), which the x86-64 baseline lacks, so they are
-// built twice and the machine's best copy is chosen when the program loads.
+// Row loops over three-byte pixels, each with a plain and a vector path
+// chosen by what the processor has (VectorLevel.h).
 #include <array>
 #include <cstdint>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KIVO_ROW_KERNEL [[gnu::target_clones("avx2", "default")]]
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIVO_AVX2_KERNEL [[gnu::target("avx2")]]
 #else
-#define KIVO_ROW_KERNEL
+#define KIVO_AVX2_KERNEL
 #endif
 
 namespace imaging::effects::detail {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 namespace share {
@@ -130,7 +131,9 @@ void ClientSession::OnDownloadStart(std::string_view payload) {
     const std::string path = folder + "/" + name;
     m_file.reset(std::fopen(path.c_str(), "wb"));
     if (!m_file) {
-        TrafficFormat("File Open Fialure : %d", errno);
+        const int error = errno;
+        TrafficFormat("File Open Fialure : %d", error);
+        std::fprintf(stderr, "PeerAlbum: creating %s failed: %s\n", path.c_str(), std::strerror(error));
         return;
     }
     // Chunks gather in a large buffer: one system call writes many of them.
@@ -171,6 +174,7 @@ void ClientSession::OnChunk(std::string_view payload) {
 
 void ClientSession::FailDownload(int error) {
     TrafficFormat("File Write Failure : %d", error);
+    std::fprintf(stderr, "PeerAlbum: writing %s failed: %s\n", m_path.c_str(), std::strerror(error));
     m_file.reset();
     std::remove(m_path.c_str());
     m_path.clear();

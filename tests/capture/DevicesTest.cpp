@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -28,24 +29,32 @@ TEST(V4l2CameraTest, SomethingThatIsNotACameraIsRefused) {
     }
 }
 
+struct VideoCount {
+    long packets = -1;     // with a picture, read through to the end
+    std::int64_t last = -1;  // the last one's frame number
+    std::int64_t declared = -1;  // the length the headers give
+};
+
 // Video packets with a picture in the file, and the last one's frame number.
-std::pair<long, std::int64_t> VideoPackets(const std::string& path) {
+VideoCount CountVideo(const std::string& path) {
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return {-1, -1};
+    VideoCount count;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return count;
     avformat_find_stream_info(format, nullptr);
-    long count = 0;
-    std::int64_t last = -1;
+    count.packets = 0;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) count.declared = format->streams[i]->nb_frames;
     AVPacket* packet = av_packet_alloc();
     while (av_read_frame(format, packet) >= 0) {
         if (format->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && packet->size > 0) {
-            ++count;
-            last = packet->pts;
+            ++count.packets;
+            count.last = packet->pts;
         }
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
     avformat_close_input(&format);
-    return {count, last};
+    return count;
 }
 
 FramePtr Grey(int width, int height, std::int64_t timeUs) {
@@ -53,6 +62,18 @@ FramePtr Grey(int width, int height, std::int64_t timeUs) {
     frame->width = width;
     frame->height = height;
     frame->bgr.assign(static_cast<std::size_t>(width * height * 3), 100);
+    frame->timeUs = timeUs;
+    return frame;
+}
+
+// Noise compresses worst: every packet is about as large as the picture.
+FramePtr Noise(int width, int height, std::int64_t timeUs) {
+    auto frame = std::make_shared<Frame>();
+    frame->width = width;
+    frame->height = height;
+    frame->bgr.resize(static_cast<std::size_t>(width * height * 3));
+    std::mt19937 random(static_cast<unsigned>(timeUs));
+    for (auto& byte : frame->bgr) byte = static_cast<std::uint8_t>(random());
     frame->timeUs = timeUs;
     return frame;
 }
@@ -70,9 +91,9 @@ TEST(AviRecorderTest, FramesKeepTheirPlaceInTimeAndOtherSizesAreIgnored) {
     recorder.Finish();  // a second Finish is harmless
     EXPECT_EQ(recorder.FramesWritten(), 3);
     // The missed frames repeat the picture before them, so the film is seven frames long.
-    const auto [count, last] = VideoPackets(path);
-    EXPECT_EQ(count, 7);
-    EXPECT_EQ(last, 6);
+    const VideoCount count = CountVideo(path);
+    EXPECT_EQ(count.packets, 7);
+    EXPECT_EQ(count.last, 6);
 }
 
 TEST(AviRecorderTest, RefusesWhatItCannotWrite) {
@@ -85,6 +106,44 @@ TEST(AviRecorderTest, RefusesWhatItCannotWrite) {
     EXPECT_FALSE(std::filesystem::exists(env.Root() + "/odd.avi"));
     recorder.PushVideo(Grey(64, 48, 0));  // nothing open: ignored
     recorder.Finish();
+}
+
+// Past 1 GB an AVI goes on in further RIFF parts with the extended index
+// players expect; the whole recording must read back with its length. The
+// bulk is repeats of a few noise pictures (a repeat is a copy of the last
+// packet), so the test writes a large file without encoding one.
+TEST(AviRecorderTest, ARecordingPastOneGigabyteReadsBackWhole) {
+    kivo::test::TempEnvironment env;
+    constexpr int kWidth = 1920, kHeight = 1080;
+    constexpr double kFps = 30;
+    constexpr std::int64_t kGapUs = 9'000'000;  // 270 frames per picture, below the repeat limit
+    constexpr std::int64_t kFramesPerGap = 270;
+
+    // One picture's packet size, to know how many pictures make the size.
+    const std::string probe = env.Root() + "/probe.avi";
+    {
+        AviRecorder recorder;
+        ASSERT_TRUE(recorder.Open(probe, kWidth, kHeight, kFps, false)) << recorder.Error();
+        recorder.PushVideo(Noise(kWidth, kHeight, 0));
+        ASSERT_TRUE(recorder.Finish());
+    }
+    const auto packetBytes = static_cast<std::int64_t>(std::filesystem::file_size(probe));
+    const std::int64_t target = 1'250'000'000;  // past the first part's 1 GB
+    const std::int64_t pictures = target / (packetBytes * kFramesPerGap) + 2;
+
+    const std::string path = env.Root() + "/long.avi";
+    AviRecorder recorder;
+    ASSERT_TRUE(recorder.Open(path, kWidth, kHeight, kFps, false)) << recorder.Error();
+    for (std::int64_t i = 0; i < pictures; ++i) recorder.PushVideo(Noise(kWidth, kHeight, i * kGapUs));
+    ASSERT_TRUE(recorder.Finish()) << recorder.Error();
+    ASSERT_EQ(recorder.FramesWritten(), pictures);
+    ASSERT_GT(static_cast<std::int64_t>(std::filesystem::file_size(path)), target);
+
+    const VideoCount count = CountVideo(path);
+    const std::int64_t frames = (pictures - 1) * kFramesPerGap + 1;
+    EXPECT_EQ(count.packets, frames);
+    EXPECT_EQ(count.last, frames - 1);
+    EXPECT_EQ(count.declared, frames);
 }
 
 }  // namespace

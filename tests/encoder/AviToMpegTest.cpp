@@ -15,6 +15,7 @@
 #include "encoder/MpegChoices.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/Unprivileged.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -247,12 +248,15 @@ TEST_F(ConversionTest, FullDiskFailsWithoutAPartialFile) {
 }
 
 TEST_F(ConversionTest, ReadOnlyFolderFails) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    fs::create_directory(Path("ro"));
-    ASSERT_TRUE(MakeAvi(Path("ro/in.avi"), AviRecipe{}));
-    fs::permissions(Path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(AviToMpeg().Convert(Path("ro/in.avi"), nullptr, cancel), EncodeResult::UnwritableFolder);
-    fs::permissions(Path("ro"), fs::perms::owner_all);
+    // With a user's rights: root writes into read-only folders.
+    kivo::test::UnprivilegedRun user;
+    const std::string folder = user.Folder() + "/ro";
+    EXPECT_TRUE(user.Run([&] {
+        fs::create_directory(folder);
+        if (!MakeAvi(folder + "/in.avi", AviRecipe{})) return false;
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        return AviToMpeg().Convert(folder + "/in.avi", nullptr, cancel) == EncodeResult::UnwritableFolder;
+    }));
 }
 
 // FFmpeg's log lines while it lives; encoder threads may log too.

@@ -8,14 +8,14 @@ extern "C" {
 #include <fstream>
 #include <iterator>
 
-#include "encoder/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 
 namespace encoder::test {
 namespace {
 
 bool Drain(AVCodecContext* codec, AVFormatContext* out, AVStream* stream, const AVFrame* frame) {
     if (avcodec_send_frame(codec, frame) < 0) return false;
-    PacketPtr packet = NewPacket();
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
     for (;;) {
         const int r = avcodec_receive_packet(codec, packet.get());
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
@@ -50,10 +50,10 @@ bool DeclareSize(const std::string& path, int width, int height) {
 bool MakeAvi(const std::string& path, const AviRecipe& recipe) {
     AVFormatContext* raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, "avi", path.c_str()) < 0) return false;
-    OutputPtr out(raw);
+    ffmpeg::OutputPtr out(raw);
 
     const AVCodec* vc = avcodec_find_encoder(recipe.raw ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MJPEG);
-    CodecPtr video(avcodec_alloc_context3(vc));
+    ffmpeg::CodecPtr video(avcodec_alloc_context3(vc));
     video->width = recipe.width;
     video->height = recipe.height;
     video->pix_fmt = recipe.raw ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_YUVJ420P;
@@ -66,7 +66,7 @@ bool MakeAvi(const std::string& path, const AviRecipe& recipe) {
     avcodec_parameters_from_context(vs->codecpar, video.get());
     vs->time_base = video->time_base;
 
-    CodecPtr audio;
+    ffmpeg::CodecPtr audio;
     AVStream* as = nullptr;
     if (recipe.sampleRate > 0) {
         const AVCodec* ac = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
@@ -83,7 +83,7 @@ bool MakeAvi(const std::string& path, const AviRecipe& recipe) {
     if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
     if (avformat_write_header(out.get(), nullptr) < 0) return false;
 
-    FramePtr picture = NewFrame();
+    ffmpeg::FramePtr picture = ffmpeg::NewFrame();
     picture->format = video->pix_fmt;
     picture->width = recipe.width;
     picture->height = recipe.height;
@@ -112,7 +112,7 @@ bool MakeAvi(const std::string& path, const AviRecipe& recipe) {
         picture->width = recipe.width;
         picture->height = recipe.height;
         if (audio) {
-            FramePtr sound = NewFrame();
+            ffmpeg::FramePtr sound = ffmpeg::NewFrame();
             sound->format = AV_SAMPLE_FMT_S16;
             av_channel_layout_default(&sound->ch_layout, recipe.channels);
             sound->sample_rate = recipe.sampleRate;
@@ -138,11 +138,11 @@ MovieFacts ReadMovie(const std::string& path) {
     MovieFacts facts;
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return facts;
-    InputPtr in(raw);
+    ffmpeg::InputPtr in(raw);
     if (avformat_find_stream_info(in.get(), nullptr) < 0) return facts;
     facts.opened = true;
     facts.format = in->iformat->name;
-    CodecPtr decoders[2];
+    ffmpeg::CodecPtr decoders[2];
     const int v = av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int a = av_find_best_stream(in.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     const int indices[2] = {v, a};
@@ -168,8 +168,8 @@ MovieFacts ReadMovie(const std::string& path) {
     }
     double sumSquares = 0;
     long squares = 0;
-    PacketPtr packet = NewPacket();
-    FramePtr frame = NewFrame();
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    ffmpeg::FramePtr frame = ffmpeg::NewFrame();
     auto take = [&](int k) {
         while (avcodec_receive_frame(decoders[k].get(), frame.get()) >= 0) {
             if (k == 0) {

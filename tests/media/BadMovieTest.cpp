@@ -13,6 +13,7 @@
 
 #include "NumberedMovie.h"
 #include "TempEnvironment.h"
+#include "Unprivileged.h"
 #include "imaging/ErrorCodes.h"
 #include "media/Movie.h"
 
@@ -186,13 +187,15 @@ TEST(DamagedMovieTest, DamagedPicturesFailAloneAndTheRestStayExact) {
 }
 
 TEST(DamagedMovieTest, AFileWithoutReadRightsIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    kivo::test::TempEnvironment env;
-    const std::string path = env.Root() + "/locked.avi";
-    ASSERT_TRUE(MakeNumberedMovie(path, {Kind::AviMjpeg, 160, 120, 25, 5, 1, 0, 0, 1}));
-    ::chmod(path.c_str(), 0);
-    Movie movie;
-    EXPECT_EQ(movie.Load(path), imaging::kErrorFileRead);
+    // With a user's rights: root reads every file.
+    kivo::test::UnprivilegedRun user;
+    const std::string path = user.Folder() + "/locked.avi";
+    EXPECT_TRUE(user.Run([&] {
+        if (!MakeNumberedMovie(path, {Kind::AviMjpeg, 160, 120, 25, 5, 1, 0, 0, 1})) return false;
+        ::chmod(path.c_str(), 0);
+        Movie movie;
+        return movie.Load(path) == imaging::kErrorFileRead;
+    }));
 }
 
 }  // namespace

@@ -6,24 +6,24 @@ extern "C" {
 
 #include <cmath>
 
-#include "encoder/FfmpegHandles.h"
+#include "ffmpeg/FfmpegHandles.h"
 
 #include <cstdlib>
 
 namespace media::test {
 namespace {
 
-using encoder::CodecPtr;
-using encoder::FramePtr;
-using encoder::OutputPtr;
-using encoder::PacketPtr;
+using ffmpeg::CodecPtr;
+using ffmpeg::FramePtr;
+using ffmpeg::OutputPtr;
+using ffmpeg::PacketPtr;
 
 constexpr int kGrid = 4;
 constexpr double kToneHz = 440;
 
 bool Write(AVCodecContext* codec, AVFormatContext* out, AVStream* stream, const AVFrame* frame) {
     if (avcodec_send_frame(codec, frame) < 0) return false;
-    PacketPtr packet = encoder::NewPacket();
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
     for (;;) {
         const int r = avcodec_receive_packet(codec, packet.get());
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
@@ -89,11 +89,11 @@ bool MakeNumberedMovie(const std::string& path, const MovieRecipe& recipe) {
     const Format format = FormatOf(recipe.kind);
     AVFormatContext* raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, format.muxer, path.c_str()) < 0) return false;
-    OutputPtr out(raw);
+    ffmpeg::OutputPtr out(raw);
 
     const AVCodec* vc = avcodec_find_encoder(format.video);
     if (!vc) return false;
-    CodecPtr video(avcodec_alloc_context3(vc));
+    ffmpeg::CodecPtr video(avcodec_alloc_context3(vc));
     video->width = recipe.width;
     video->height = recipe.height;
     video->pix_fmt = format.pixels;
@@ -115,7 +115,7 @@ bool MakeNumberedMovie(const std::string& path, const MovieRecipe& recipe) {
     avcodec_parameters_from_context(vs->codecpar, video.get());
     vs->time_base = video->time_base;
 
-    CodecPtr audio;
+    ffmpeg::CodecPtr audio;
     AVStream* as = nullptr;
     if (recipe.sampleRate > 0 && format.audio != AV_CODEC_ID_NONE) {
         const AVCodec* ac = avcodec_find_encoder(format.audio);
@@ -139,7 +139,7 @@ bool MakeNumberedMovie(const std::string& path, const MovieRecipe& recipe) {
     long samples = 0;
     auto writeSound = [&](long upTo) {
         while (audio && samples < std::min(upTo, totalSamples)) {
-            FramePtr sound = encoder::NewFrame();
+            ffmpeg::FramePtr sound = ffmpeg::NewFrame();
             sound->format = AV_SAMPLE_FMT_S16;
             av_channel_layout_default(&sound->ch_layout, recipe.channels);
             sound->sample_rate = recipe.sampleRate;
@@ -160,7 +160,7 @@ bool MakeNumberedMovie(const std::string& path, const MovieRecipe& recipe) {
         return true;
     };
     for (int i = 0; i < recipe.frames; ++i) {
-        FramePtr picture = encoder::NewFrame();
+        ffmpeg::FramePtr picture = ffmpeg::NewFrame();
         picture->format = video->pix_fmt;
         picture->width = recipe.width;
         picture->height = recipe.height;
@@ -209,17 +209,17 @@ std::vector<Signature> DecodeAll(const std::string& path) {
     std::vector<Signature> result;
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return result;
-    encoder::InputPtr in(raw);
+    ffmpeg::InputPtr in(raw);
     if (avformat_find_stream_info(in.get(), nullptr) < 0) return result;
     const int v = av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (v < 0) return result;
     const AVCodec* c = avcodec_find_decoder(in->streams[v]->codecpar->codec_id);
-    CodecPtr decoder(avcodec_alloc_context3(c));
+    ffmpeg::CodecPtr decoder(avcodec_alloc_context3(c));
     avcodec_parameters_to_context(decoder.get(), in->streams[v]->codecpar);
     if (avcodec_open2(decoder.get(), c, nullptr) < 0) return result;
-    PacketPtr packet = encoder::NewPacket();
-    FramePtr frame = encoder::NewFrame();
-    encoder::ScalePtr scale;
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    ffmpeg::FramePtr frame = ffmpeg::NewFrame();
+    ffmpeg::ScalePtr scale;
     auto take = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
             scale.reset(sws_getCachedContext(scale.release(), frame->width, frame->height,

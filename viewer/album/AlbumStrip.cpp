@@ -14,6 +14,7 @@
 #include "platform/core/SystemMetrics.h"
 #include "platform/core/Window.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/FailureLog.h"
 #include "viewer/common/EditorNotice.h"
 
 using namespace platform;
@@ -201,7 +202,8 @@ void CAlbumStrip::SaveAllAs(const std::string& name) {
     m_mainWindow.SetCursor(Cursor::Wait);
     const std::string base = GetPicturesFolder() + "/" + name;
     for (std::size_t i = 0; i < m_pictures.size(); ++i) {
-        m_pictures[i]->Save(base + std::to_string(i) + ".jpg", imaging::kFileJpeg, kSaveBits, kSaveQuality);
+        const std::string file = base + std::to_string(i) + ".jpg";
+        toolkit::LogPictureFailure("saving " + file, m_pictures[i]->Save(file, imaging::kFileJpeg, kSaveBits, kSaveQuality));
     }
     m_mainWindow.SetCursor(Cursor::Arrow);
     NotifyEditorFoldersChanged();

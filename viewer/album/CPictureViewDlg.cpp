@@ -8,6 +8,7 @@
 #include "resources/skins/KvResIds.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
+#include "toolkit/FailureLog.h"
 #include "viewer/common/EditorNotice.h"
 
 using namespace platform;
@@ -108,8 +109,9 @@ void CPictureViewDlg::Save() {
     request.owner = GetSafeHwnd();
     const FileDialogResult answer = ShowFileDialog(request);
     if (answer.ok && !answer.paths.empty()) {
-        m_view.Save(SavePath(answer.paths.front(), answer.filterIndex), SaveFormat(answer.filterIndex), kSaveBits,
-                    kSaveQuality);
+        const std::string file = SavePath(answer.paths.front(), answer.filterIndex);
+        toolkit::LogPictureFailure("saving " + file,
+                                   m_view.Save(file, SaveFormat(answer.filterIndex), kSaveBits, kSaveQuality));
         ShowWindow(SW_HIDE);
     }
     // The editor re-reads its folders even after a cancel: cheap, and it

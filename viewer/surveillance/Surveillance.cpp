@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/FailureLog.h"
 #include "viewer/stamp/TimeStamp.h"
 #include "viewer/surveillance/CctvFiles.h"
 #include "viewer/surveillance/SensitivityDlg.h"
@@ -48,8 +49,10 @@ std::unique_ptr<imaging::LBitmapBase> CSurveillance::OnFrame(unsigned char* fram
         if (average && *average > m_nSensitivity) {
             stored = std::make_unique<imaging::LBitmapBase>();
             stored->Copy(*picture);
-            // A failed save is not reported; the number is used up either way.
-            stored->Save(CctvFileName(GetCctvFolder(), m_nCounter), imaging::kFileJpeg, 24, kJpegQualityFactor);
+            // A failed save only goes to the log; the number is used up either way.
+            const std::string file = CctvFileName(GetCctvFolder(), m_nCounter);
+            toolkit::LogPictureFailure("saving " + file,
+                                       stored->Save(file, imaging::kFileJpeg, 24, kJpegQualityFactor));
             ++m_nCounter;
         }
     }

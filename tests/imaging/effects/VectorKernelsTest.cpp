@@ -7,21 +7,48 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EffectsTestSupport.h"
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
 #include "imaging/effects/RowKernels.h"
+#include "imaging/effects/VectorLevel.h"
 
 namespace effects_test {
 namespace {
 
 namespace fx = imaging::effects;
 using imaging::Pixels;
+
+// The limit the test runs under (KIVO_VECTOR_LIMIT) is the newest set in
+// use whenever the processor has it, so each run really takes its path.
+TEST(VectorLevelTest, TheLimitChoosesThePath) {
+    using fx::detail::VectorSet;
+    const char* text = std::getenv("KIVO_VECTOR_LIMIT");
+    if (!text) GTEST_SKIP() << "no limit set";
+    const std::pair<std::string, VectorSet> names[] = {{"sse2", VectorSet::Sse2},
+                                                       {"ssse3", VectorSet::Ssse3},
+                                                       {"sse4.1", VectorSet::Sse41},
+                                                       {"avx2", VectorSet::Avx2},
+                                                       {"avx512", VectorSet::Avx512}};
+    const auto named = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == text; });
+    ASSERT_NE(named, std::end(names)) << text;
+    EXPECT_LE(fx::detail::NewestInUse(), named->second);
+    if (fx::detail::CanUse(named->second)) {
+        EXPECT_EQ(fx::detail::NewestInUse(), named->second);
+    }
+    for (const auto& [name, set] : names) {
+        if (set > named->second) {
+            EXPECT_FALSE(fx::detail::CanUse(set)) << name;
+        }
+    }
+}
 
 Pixels Random(int width, int height, int bitsPerPixel, std::uint32_t seed) {
     Pixels p = Pixels::Make(width, height, bitsPerPixel);

@@ -7,6 +7,7 @@
 
 #include "PackBytes.h"
 #include "TempEnvironment.h"
+#include "Unprivileged.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/resources/ResourcePack.h"
 #include "platform/resources/ResourcePackWriter.h"
@@ -116,25 +117,24 @@ TEST_F(ResourcePackTest, WriterRefusesWhatTheFormatCannotHold) {
 TEST_F(ResourcePackTest, FailedWriteReportsAndLeavesTheOldPack) {
     ResourcePackWriter first;
     ASSERT_TRUE(first.Add(1, kivo::test::PatternImage(2, 2)));
-    const std::string path = PathOf("locked/pack.kvpack");
-    QDir().mkpath(QString::fromStdString(PathOf("locked")));
-    ASSERT_TRUE(first.Write(path));
-
     std::string error;
     EXPECT_FALSE(first.Write(PathOf("no-such-folder/pack.kvpack"), &error));
     EXPECT_FALSE(error.empty());
 
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    ResourcePackWriter second;
-    ASSERT_TRUE(second.Add(2, kivo::test::PatternImage(2, 2)));
-    QFile::setPermissions(QString::fromStdString(PathOf("locked")), QFile::ReadOwner | QFile::ExeOwner);
-    const bool written = second.Write(path);
-    QFile::setPermissions(QString::fromStdString(PathOf("locked")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(written);
-    const auto pack = ResourcePack::Open(path);
-    ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(pack->Ids(), std::vector<int>{1});
+    // A read-only folder, with the rights of a user (root writes anywhere).
+    kivo::test::UnprivilegedRun user;
+    ASSERT_FALSE(user.Folder().empty());
+    const QString locked = QString::fromStdString(user.Folder() + "/locked");
+    const std::string path = user.Folder() + "/locked/pack.kvpack";
+    EXPECT_TRUE(user.Run([&] {
+        if (!QDir().mkpath(locked) || !first.Write(path)) return false;
+        ResourcePackWriter second;
+        if (!second.Add(2, kivo::test::PatternImage(2, 2))) return false;
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        const bool written = second.Write(path);
+        const auto pack = ResourcePack::Open(path);
+        return !written && pack && pack->Ids() == std::vector<int>{1};
+    }));
 }
 
 TEST_F(ResourcePackTest, ModuleCallsGiveNothingForMissingPacksAndBitmaps) {

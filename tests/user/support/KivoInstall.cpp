@@ -32,6 +32,8 @@ bool KivoInstall::Prepare(const QProcessEnvironment& screenEnv) {
     m_env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     m_env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
     m_env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    // The editor reads and writes the desktop's thumbnail cache below it.
+    m_env.insert("XDG_CACHE_HOME", dir.filePath("cache"));
     m_env.remove("KIVO_TEST_CAMERA");
     m_env.remove("KIVO_TEST_SOUND");
     // KIVO_USER_BUILD_DIR: install another build's programs (default: this build).

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "Poll.h"
+#include "ScreenPixels.h"
 #include "ViewerSession.h"
 
 namespace {
@@ -31,24 +32,6 @@ constexpr QSize kThumbnailSize{63, 48};
 constexpr int kMenuTop = 3;
 constexpr int kMenuRow = 17;
 
-int DifferentPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-}
-
-// The mean of the grey values of a picture.
-double Brightness(const QImage& image) {
-    double sum = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
-    return image.isNull() ? 0 : sum / (image.width() * image.height());
-}
-
-bool IsRed(QRgb p) { return qRed(p) >= 200 && qGreen(p) <= 60 && qBlue(p) <= 60; }
-
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -65,8 +48,6 @@ protected:
     QPoint Thumbnail(int k) const {
         return Middle(kFirstThumbnail + QPoint(70 * (k % 5), 55 * (k / 5)), kThumbnailSize);
     }
-    // The pixels of a main-window rectangle given in client coordinates.
-    QImage GrabClient(QRect r) const { return session.Desktop().Grab(r.translated(session.At(0, 0))); }
     // Waits for a popup menu and returns it.
     std::optional<ScreenWindow> WaitForPopup() {
         std::optional<ScreenWindow> popup;
@@ -94,10 +75,10 @@ protected:
     }
     // Takes one still picture and waits until the first thumbnail shows it.
     void TakeStill() {
-        const QImage before = GrabClient(QRect(kFirstThumbnail, kThumbnailSize));
+        const QImage before = session.GrabClient(QRect(kFirstThumbnail, kThumbnailSize));
         session.Input().Click(Tool(kStill));
         ASSERT_TRUE(Eventually([&] {
-            return DifferentPixels(GrabClient(QRect(kFirstThumbnail, kThumbnailSize)), before) > 500;
+            return DifferentPixels(session.GrabClient(QRect(kFirstThumbnail, kThumbnailSize)), before) > 500;
         })) << "the still picture did not reach the album";
     }
 
@@ -132,15 +113,15 @@ TEST_F(ViewerUser, AToolButtonShowsItsHoverLookAndTipWhileThePointerRestsOnIt) {
     // The upper part of the button: the tip shows below the pointer.
     const QRect still(kStill, QSize(kToolSize.width(), 20));
     session.Input().MoveTo(session.At(200, 20));  // the window's title band
-    const QImage normal = GrabClient(still);
+    const QImage normal = session.GrabClient(still);
     session.Input().MoveTo(Tool(kStill));
-    EXPECT_TRUE(Eventually([&] { return DifferentPixels(GrabClient(still), normal) > 50; }))
+    EXPECT_TRUE(Eventually([&] { return DifferentPixels(session.GrabClient(still), normal) > 50; }))
         << "the still-picture button kept its normal look under the pointer";
     EXPECT_TRUE(Eventually([&] { return !session.Desktop().Popups().empty(); })) << "no tool tip appeared";
     session.Desktop().Snapshot("hover");
     // Away from the button the normal look comes back and the tip goes.
     session.Input().MoveTo(session.At(200, 20));
-    EXPECT_TRUE(Eventually([&] { return DifferentPixels(GrabClient(still), normal) == 0; }));
+    EXPECT_TRUE(Eventually([&] { return DifferentPixels(session.GrabClient(still), normal) == 0; }));
     EXPECT_TRUE(Eventually([&] { return session.Desktop().Popups().empty(); }));
 }
 
@@ -155,7 +136,7 @@ TEST_F(ViewerUser, AClickOnAThumbnailDrawsTheRedFrameAroundIt) {
     // The frame runs from two pixels above and left of the view.
     const QPoint corner = kFirstThumbnail - QPoint(2, 2);
     EXPECT_TRUE(Eventually([&] {
-        const QImage left = GrabClient(QRect(corner.x(), corner.y() + 10, 1, 30));
+        const QImage left = session.GrabClient(QRect(corner.x(), corner.y() + 10, 1, 30));
         for (int y = 0; y < left.height(); ++y)
             if (!IsRed(left.pixel(0, y))) return false;
         return true;
@@ -261,19 +242,19 @@ TEST_F(ViewerUser, BrightnessSetOnTheSettingsPageStaysWhenARecordingStarts) {
 }
 
 TEST_F(ViewerUser, TheModeMenuTakesAStillPicture) {
-    const QImage before = GrabClient(QRect(kFirstThumbnail, kThumbnailSize));
+    const QImage before = session.GrabClient(QRect(kFirstThumbnail, kThumbnailSize));
     ChooseFromMenu(kModeMenu, QSize(40, 20), kMenuTop + kMenuRow * 1);  // "스틸 사진(Snapshot)"
     EXPECT_TRUE(Eventually([&] {
-        return DifferentPixels(GrabClient(QRect(kFirstThumbnail, kThumbnailSize)), before) > 500;
+        return DifferentPixels(session.GrabClient(QRect(kFirstThumbnail, kThumbnailSize)), before) > 500;
     }));
 }
 
 TEST_F(ViewerUser, TheAlbumMenuClearsTheAlbum) {
     TakeStill();
-    const QImage taken = GrabClient(QRect(kFirstThumbnail, kThumbnailSize));
+    const QImage taken = session.GrabClient(QRect(kFirstThumbnail, kThumbnailSize));
     ChooseFromMenu(kAlbumMenu, QSize(30, 20), kMenuTop + kMenuRow * 1);  // "사진 전부 지우기(Clear)"
     EXPECT_TRUE(Eventually([&] {
-        return DifferentPixels(GrabClient(QRect(kFirstThumbnail, kThumbnailSize)), taken) > 500;
+        return DifferentPixels(session.GrabClient(QRect(kFirstThumbnail, kThumbnailSize)), taken) > 500;
     })) << "the thumbnail still shows the picture";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Owning handles for the FFmpeg objects the encoder uses, each released by
-// its own free function. Private to the encoder: nothing above it sees FFmpeg.
+// Owning handles for FFmpeg objects, each released by its own free function,
+// and FFmpeg's error text. Shared by the layers built on FFmpeg (capture,
+// encoder, media); nothing above them sees FFmpeg.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -10,8 +11,9 @@ extern "C" {
 }
 
 #include <memory>
+#include <string>
 
-namespace encoder {
+namespace ffmpeg {
 
 struct InputCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
@@ -21,6 +23,10 @@ struct OutputCloser {
         if (c && c->pb && !(c->oformat->flags & AVFMT_NOFILE)) avio_closep(&c->pb);
         avformat_free_context(c);
     }
+};
+// An output whose I/O belongs to someone else: only the context is freed.
+struct MuxerCloser {
+    void operator()(AVFormatContext* c) const { avformat_free_context(c); }
 };
 struct CodecCloser {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
@@ -43,6 +49,7 @@ struct FifoCloser {
 
 using InputPtr = std::unique_ptr<AVFormatContext, InputCloser>;
 using OutputPtr = std::unique_ptr<AVFormatContext, OutputCloser>;
+using MuxerPtr = std::unique_ptr<AVFormatContext, MuxerCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
 using FramePtr = std::unique_ptr<AVFrame, FrameCloser>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketCloser>;
@@ -53,4 +60,11 @@ using FifoPtr = std::unique_ptr<AVAudioFifo, FifoCloser>;
 inline FramePtr NewFrame() { return FramePtr(av_frame_alloc()); }
 inline PacketPtr NewPacket() { return PacketPtr(av_packet_alloc()); }
 
-}  // namespace encoder
+// "what: FFmpeg's text for code".
+inline std::string ErrorText(const char* what, int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return std::string(what) + ": " + text;
+}
+
+}  // namespace ffmpeg
