@@ -13,6 +13,14 @@ namespace share {
 
 using namespace platform;
 
+namespace {
+
+// The editor is looked for this often; once it is gone the program ends.
+constexpr UINT_PTR kEditorWatch = 1;
+constexpr UINT kEditorWatchMs = 2000;
+
+}  // namespace
+
 ShareWindow::ShareWindow(HWND editor, const ShareSettings& settings, const std::string& configFolder,
                          const std::string& picturesFolder)
     : m_editor(editor), m_settings(settings), m_pictures(picturesFolder), m_traffic(configFolder) {}
@@ -28,6 +36,9 @@ bool ShareWindow::Start() {
     m_settingsWatch =
         std::make_unique<ReadWatch>(m_traffic.WatchSettings(), [this] { m_traffic.SettingsTouched(); });
     m_listener.OnAccept([this](std::unique_ptr<AsyncSocket> socket) { OnAccept(std::move(socket)); });
+    // An editor that ended without closing us (killed, crashed) would leave
+    // this program serving the pictures folder unseen for good.
+    if (m_editor != 0) SetTimer(kEditorWatch, kEditorWatchMs);
     if (!m_listener.Listen(m_settings.address, m_settings.port, 5)) {
         m_traffic.WriteLog(Format("Listen 실패[%s:%d]", m_settings.address.c_str(), m_settings.port));
         const std::string port = std::to_string(m_settings.port);
@@ -186,6 +197,9 @@ LRESULT ShareWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDC_CONNECT && HIWORD(wParam) == BN_CLICKED) {
             if (!ConnectPeer(m_settings.testPeer, m_settings.port)) m_traffic.WriteLog("연결 실패");
         }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kEditorWatch && !IsWindow(m_editor)) SendMessage(WM_CLOSE);
         return 0;
     case WM_CLOSE:
         DestroyWindow();

@@ -8,7 +8,8 @@
 // 2026 a server connection wants the address book, WM_COMMAND of the CONNECT
 // button (1001), WM_CLOSE ends the program. Records to the editor: those of
 // the connections, and 70 / 71 for a peer that could not be reached and a
-// port that could not be listened on. User-interface thread only.
+// port that could not be listened on. The program also ends when the editor
+// window is gone (looked for every 2 seconds). User-interface thread only.
 #include <memory>
 #include <string>
 #include <vector>

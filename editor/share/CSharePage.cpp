@@ -32,8 +32,6 @@ namespace {
 // sharing program's record has been answered, so the program is not held
 // while the user reads it (this page's own number).
 constexpr UINT WM_SHARE_DONE = WM_USER + 3200;
-// Posted to itself for a failure PeerAlbum reported: shown the same way.
-constexpr UINT WM_SHARE_FAILED = WM_USER + 3201;
 
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -47,10 +45,11 @@ constexpr auto kStartLook = std::chrono::milliseconds(100);
 constexpr const char* kBadAddressText =
     "IP 주소를 점으로 구분된 네 개의 숫자로 입력해 주십시오. (예: 192.168.0.10)";
 constexpr const char* kBadAddressCaption = "IP추가";
-constexpr const char* kConnectFailedText = "[%s]에 연결하지 못했습니다. 주소와 상대 컴퓨터의 공유 프로그램을 확인해 주십시오.";
-constexpr const char* kListenFailedText =
-    "공유 포트 %s번을 열지 못했습니다. 다른 컴퓨터가 이 컴퓨터에 접속할 수 없습니다.";
-constexpr const char* kShareCaption = "공유";
+// Failures go to the page's status lines (the file name and progress labels).
+constexpr const char* kConnectFailedText = "[%s] 연결 실패";
+constexpr const char* kConnectFailedHint = "주소와 상대의 공유를 확인하세요";
+constexpr const char* kListenFailedText = "공유 포트 %s 열기 실패";
+constexpr const char* kListenFailedHint = "다른 컴퓨터가 접속할 수 없습니다";
 
 std::string Formatted(const char* format, const std::string& value) {
     std::string text = format;
@@ -189,13 +188,6 @@ LRESULT CSharePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (row >= 0) RequestFile(row);
         }
         return 0;
-    case WM_SHARE_FAILED:
-        if (!m_failures.empty()) {
-            const std::string text = m_failures.front();
-            m_failures.pop_front();
-            MessageBox(GetSafeHwnd(), text, kShareCaption, MB_OK);
-        }
-        return 0;
     case WM_SHARE_DONE:
         MessageBox(GetSafeHwnd(), kDoneText, kDoneCaption, MB_OK);
         if (Window* parent = GetParent()) parent->SendMessage(WM_FOLDERS_CHANGED, 0, 0);
@@ -235,12 +227,11 @@ LRESULT CSharePage::OnCopyData(const COPYDATASTRUCT& record) {
         SendAddressBook();
         return 0;
     case REC_CONNECT_FAILED:
-    case REC_LISTEN_FAILED: {
-        const std::string text = after(0, record.dwData == REC_CONNECT_FAILED ? kTextField : 5);
-        m_failures.push_back(Formatted(record.dwData == REC_CONNECT_FAILED ? kConnectFailedText : kListenFailedText, text));
-        PostMessage(WM_SHARE_FAILED);
+        ShowFailure(Formatted(kConnectFailedText, after(0, kTextField)), kConnectFailedHint);
         return 0;
-    }
+    case REC_LISTEN_FAILED:
+        ShowFailure(Formatted(kListenFailedText, after(0, 5)), kListenFailedHint);
+        return 0;
     case REC_NEW_FOLDER:
         if (Window* parent = GetParent()) SendPathMessage(*parent, WM_NEW_PICTURE_FOLDER, after(0, kPathLength));
         return 0;
@@ -376,6 +367,11 @@ void CSharePage::OnProgress(const std::string& received) {
         m_progress.SendMessage(PBM_SETPOS, 0);
         PostMessage(WM_SHARE_DONE);
     }
+}
+
+void CSharePage::ShowFailure(const std::string& what, const std::string& hint) {
+    m_fileName.SetWindowText(what);
+    m_progressText.SetWindowText(hint);
 }
 
 void CSharePage::SendAddressBook() {

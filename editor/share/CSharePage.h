@@ -7,13 +7,12 @@
 // chosen peer's shared files (right list: name, size), requests a file and
 // shows its progress, and answers whether peers may connect (radio 1050
 // accepts). Failures PeerAlbum reports (a peer that cannot be reached, a
-// port it cannot listen on) are shown in a box. The address book and the
-// last known file lists are kept in
+// port it cannot listen on) are shown in the page's two status lines. The
+// address book and the last known file lists are kept in
 // Data/IPEntry.ini and Data/IPTable.ini. WM_CLOSE ends PeerAlbum when the
 // page goes away. User-interface thread.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "editor/pagehost/CPageDlg.h"
@@ -72,7 +71,7 @@ private:
     void OnProgress(const std::string& received);
     void SendAddressBook();
     void SendRecord(unsigned dwData, const void* data, std::size_t size);
-    void ShowProgressText(const std::string& received);
+    void ShowFailure(const std::string& what, const std::string& hint);
 
     const platform::ResourcePack* m_pSkin;
     platform::HWND m_hSharing = 0;
@@ -81,7 +80,6 @@ private:
     std::string m_strPeerAddress;
     int m_nPeerRow = -1;
     std::string m_strFileSize;
-    std::deque<std::string> m_failures;  // boxes still to show
 
     CColorListCtrl m_addressList;
     CColorListCtrl m_fileList;

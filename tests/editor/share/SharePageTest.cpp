@@ -269,18 +269,15 @@ TEST_F(SharePageTest, AddressBookRequestIsAnsweredWithEveryRow) {
               Field15("10.0.0.5") + Field15("alpha") + Field15("10.0.0.9") + "0123456789ABCDE");
 }
 
-TEST_F(SharePageTest, FailuresOfTheSharingProgramAreShownOneBoxEach) {
+TEST_F(SharePageTest, FailuresOfTheSharingProgramAreShownOnThePage) {
     OpenPage();
-    m_dialogs->QueueMessageBoxAnswer(IDOK);
-    m_dialogs->QueueMessageBoxAnswer(IDOK);
-    EXPECT_EQ(ToPage(REC_CONNECT_FAILED, "10.0.0.8<b>x</b>"), 0);  // kept to 15 bytes, shown as text
+    EXPECT_EQ(ToPage(REC_CONNECT_FAILED, "10.0.0.8<b>x</b>"), 0);  // kept to 15 bytes
+    EXPECT_EQ(ControlText(IDC_SHARE_FILE_NAME), "[10.0.0.8<b>x</b] 연결 실패");
+    EXPECT_EQ(ControlText(IDC_SHARE_PROGRESS_TEXT), "주소와 상대의 공유를 확인하세요");
     EXPECT_EQ(ToPage(REC_LISTEN_FAILED, "2000"), 0);
-    EXPECT_TRUE(m_dialogs->Calls().empty());  // shown once the records are answered
-    ASSERT_TRUE(kivo::test::WaitUntil([&] { return m_dialogs->Calls().size() == 2; }, 5000));
-    const auto calls = m_dialogs->Calls();
-    EXPECT_EQ(calls[0].text, "[10.0.0.8<b>x</b]에 연결하지 못했습니다. 주소와 상대 컴퓨터의 공유 프로그램을 확인해 주십시오.");
-    EXPECT_EQ(calls[1].text, "공유 포트 2000번을 열지 못했습니다. 다른 컴퓨터가 이 컴퓨터에 접속할 수 없습니다.");
-    EXPECT_EQ(calls[0].caption, "공유");
+    EXPECT_EQ(ControlText(IDC_SHARE_FILE_NAME), "공유 포트 2000 열기 실패");
+    EXPECT_EQ(ControlText(IDC_SHARE_PROGRESS_TEXT), "다른 컴퓨터가 접속할 수 없습니다");
+    EXPECT_TRUE(m_dialogs->Calls().empty());
     EXPECT_EQ(m_page->AddressList().GetItemCount(), 0);
 }
 

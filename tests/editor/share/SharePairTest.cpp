@@ -5,7 +5,8 @@
 // share_editor_stub as its editor, in a runtime folder of its own. The user
 // adds addresses in the address dialog, clicks and double-clicks rows, and
 // the downloads are found byte for byte in A's Pictures/<peer> folder. An
-// address where nobody listens (127.0.0.6) is reported to the user.
+// address where nobody listens (127.0.0.6) is reported on the page. A
+// PeerAlbum whose editor is gone ends by itself.
 #include <QProcess>
 #include <QTest>
 
@@ -66,6 +67,13 @@ public:
         }
     }
     bool Started() const { return m_started; }
+    // Ends the editor by its pid, as a crash would; whether PeerAlbum then ends by itself.
+    bool EndsWithoutItsEditor() {
+        m_stub.kill();
+        m_stub.waitForFinished(kWaitMs);
+        return WaitUntil([&] { return m_peer.state() == QProcess::NotRunning; }, kWaitMs) &&
+               m_peer.exitStatus() == QProcess::NormalExit;
+    }
     std::string pictures;
 
 private:
@@ -116,10 +124,8 @@ TEST_F(SharePairTest, AddAcceptBrowseDownloadAndRefuse) {
 
     // C refuses: no row, no file list. Nobody listens at 127.0.0.6: the user is told.
     AddAddress("127.0.0.4");
-    m_dialogs->QueueMessageBoxAnswer(IDOK);
     AddAddress("127.0.0.6");
-    ASSERT_TRUE(WaitForBoxes(1));
-    EXPECT_EQ(m_dialogs->Calls()[0].text.rfind("[127.0.0.6]에 연결하지 못했습니다.", 0), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(editor::IDC_SHARE_FILE_NAME) == "[127.0.0.6] 연결 실패"; }, kWaitMs));
     // B accepts: the row comes connected, with B's two pictures.
     AddAddress("127.0.0.2");
     ASSERT_TRUE(WaitUntil([&] { return m_page->FileList().GetItemCount() == 2; }, kWaitMs));
@@ -135,18 +141,18 @@ TEST_F(SharePairTest, AddAcceptBrowseDownloadAndRefuse) {
 
     m_dialogs->QueueMessageBoxAnswer(IDOK);
     DoubleClickRow(m_page->FileList(), 0);
-    ASSERT_TRUE(WaitForBoxes(2));
+    ASSERT_TRUE(WaitForBoxes(1));
     const std::string folder = m_root + "/Pictures/127.0.0.2";
     EXPECT_TRUE(ReadAll(folder + "/a.jpg") == small);
 
     m_dialogs->QueueMessageBoxAnswer(IDOK);
     ClickRow(m_page->FileList(), 1);
     ClickControl(editor::IDC_SHARE_FETCH);
-    ASSERT_TRUE(WaitForBoxes(3));
+    ASSERT_TRUE(WaitForBoxes(2));
     EXPECT_TRUE(ReadAll(folder + "/big.bin") == big);
     const auto calls = m_dialogs->Calls();
-    ASSERT_EQ(calls.size(), 3u);
-    for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_EQ(calls[i].text, CSharePage::kDoneText);
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto& call : calls) EXPECT_EQ(call.text, CSharePage::kDoneText);
     EXPECT_EQ(ProgressPosition(), 0);
     // The pictures pages were told twice; the new folder once.
     std::size_t changed = 0, folders = 0;
@@ -161,6 +167,8 @@ TEST_F(SharePairTest, AddAcceptBrowseDownloadAndRefuse) {
     EXPECT_FALSE(fs::exists(m_root + "/Pictures/127.0.0.4"));
     EXPECT_FALSE(m_dialogs->HadUnexpectedCall());
     EXPECT_EQ(m_page->AddressList().GetItemCount(), 1);
+
+    EXPECT_TRUE(c.EndsWithoutItsEditor());
 
     // The page's end ends A's PeerAlbum.
     const HWND sharing = m_page->SharingWindow();
