@@ -66,7 +66,8 @@ ListViewWidget::ListViewWidget(QWidget* parent, DWORD style) : QTreeWidget(paren
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // No focus frame over the rows: the parent's colours show which row has the focus.
+    setAllColumnsShowFocus(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
                                              : QAbstractItemView::ExtendedSelection);
@@ -74,6 +75,9 @@ ListViewWidget::ListViewWidget(QWidget* parent, DWORD style) : QTreeWidget(paren
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
+    // No hover highlight: the window system's list shows none, and the rows
+    // are in the colours their parent chose.
+    viewport()->setAttribute(Qt::WA_Hover, false);
     // The bound window erases the empty area (paintEvent), not Qt.
     viewport()->setAutoFillBackground(false);
 }

@@ -1,6 +1,7 @@
 // The share page as the user and the sharing program drive it: the address
 // book, the records in both directions and their reactions, the accept
 // prompt, downloads and their completion, and the end of PeerAlbum.
+#include <QImage>
 #include <QTreeWidget>
 
 #include "SharePageFixture.h"
@@ -175,6 +176,24 @@ TEST_F(SharePageTest, HostilePeerNamesKeepTheAddressBookWhole) {
     for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(book[i].name, names[i].substr(0, 15)) << i;
     EXPECT_EQ(book.back().address, "10.2.0.1\n[x]");
     EXPECT_EQ(GetPrivateProfileSectionNames(m_page->AddressBookPath()), (std::vector<std::string>{"IPLIST", "NAME"}));
+}
+
+TEST_F(SharePageTest, RowsAreWhiteOnBlackAndTheChosenRowBlackOnWhite) {
+    OpenPage();
+    ToPage(REC_CONNECT, Connected("10.0.0.9", "nine"));
+    ToPage(REC_FILE_NAME, FileName(1, "a.jpg"));
+    ToPage(REC_FILE_NAME, FileName(2, "b.jpg"));
+    ClickRow(m_page->FileList(), 0);
+    auto* list = qobject_cast<QTreeWidget*>(m_page->FileList().Widget());
+    ASSERT_TRUE(list->hasFocus());
+    const QImage shown = list->viewport()->grab().toImage();
+    const auto at = [&](int row) {
+        const QRect r = list->visualItemRect(list->topLevelItem(row));
+        return shown.pixelColor(r.left() + 100, r.center().y());  // between the two columns' texts
+    };
+    EXPECT_EQ(at(0), QColor(255, 255, 255));
+    EXPECT_EQ(at(1), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(0, 0, 0));
 }
 
 TEST_F(SharePageTest, AcceptPromptFollowsTheRadioButtons) {
