@@ -5,7 +5,11 @@ namespace share {
 ClientConnection::ClientConnection(ShareOwner& owner, const std::string& picturesFolder)
     : m_owner(owner), m_session(static_cast<ClientHost&>(*this), owner.Traffic(), picturesFolder) {
     m_socket.OnReceive([this](const std::uint8_t* data, std::size_t size) { OnBytes(data, size); });
-    m_socket.OnClose([this] { MarkEnded(); });
+    m_socket.OnConnect([this] { m_connected = true; });
+    m_socket.OnClose([this] {
+        if (!m_connected) m_owner.ConnectFailed(m_address);
+        MarkEnded();
+    });
 }
 
 ClientConnection::~ClientConnection() = default;

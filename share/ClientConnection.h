@@ -39,6 +39,7 @@ private:
     ClientSession m_session;
     std::string m_address;
     bool m_ended = false;
+    bool m_connected = false;  // the peer took the connection
     int m_busy = 0;
 };
 

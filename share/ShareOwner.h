@@ -19,6 +19,8 @@ public:
     virtual platform::LRESULT ToEditor(unsigned dwData, const Bytes& data) = 0;
     // The server connection with this id wants the editor's address book.
     virtual void BookWanted(int connectionId) = 0;
+    // A connection to this address could not be made.
+    virtual void ConnectFailed(const std::string& address) = 0;
     // A connection has ended and may be released once no handler of it runs.
     virtual void ConnectionEnded() = 0;
     virtual TrafficLog& Traffic() = 0;

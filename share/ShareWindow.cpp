@@ -13,6 +13,14 @@ namespace share {
 
 using namespace platform;
 
+namespace {
+
+// The editor is looked for this often; once it is gone the program ends.
+constexpr UINT_PTR kEditorWatch = 1;
+constexpr UINT kEditorWatchMs = 2000;
+
+}  // namespace
+
 ShareWindow::ShareWindow(HWND editor, const ShareSettings& settings, const std::string& configFolder,
                          const std::string& picturesFolder)
     : m_editor(editor), m_settings(settings), m_pictures(picturesFolder), m_traffic(configFolder) {}
@@ -28,8 +36,14 @@ bool ShareWindow::Start() {
     m_settingsWatch =
         std::make_unique<ReadWatch>(m_traffic.WatchSettings(), [this] { m_traffic.SettingsTouched(); });
     m_listener.OnAccept([this](std::unique_ptr<AsyncSocket> socket) { OnAccept(std::move(socket)); });
-    if (!m_listener.Listen(m_settings.address, m_settings.port, 5))
+    // An editor that ended without closing us (killed, crashed) would leave
+    // this program serving the pictures folder unseen for good.
+    if (m_editor != 0) SetTimer(kEditorWatch, kEditorWatchMs);
+    if (!m_listener.Listen(m_settings.address, m_settings.port, 5)) {
         m_traffic.WriteLog(Format("Listen 실패[%s:%d]", m_settings.address.c_str(), m_settings.port));
+        const std::string port = std::to_string(m_settings.port);
+        ToEditor(REC_LISTEN_FAILED, Bytes(port.begin(), port.end()));
+    }
     return true;
 }
 
@@ -57,6 +71,7 @@ bool ShareWindow::ConnectPeer(const std::string& address, std::uint16_t port) {
     auto connection = std::make_unique<ClientConnection>(*this, m_pictures);
     if (!connection->Connect(address, port, m_settings.address)) {
         Log(Format("Connect 실패[ErrorCode:%d]", EINVAL));
+        ConnectFailed(address);
         return false;
     }
     m_current = connection.get();
@@ -95,6 +110,11 @@ void ShareWindow::BookWanted(int connectionId) {
 void ShareWindow::OnBookWanted(int connectionId) {
     m_bookRequester = connectionId;
     ToEditor(REC_ADDRESS_BOOK, {});
+}
+
+void ShareWindow::ConnectFailed(const std::string& address) {
+    m_traffic.WriteLog(Format("연결 실패[%s]", address.c_str()));
+    ToEditor(REC_CONNECT_FAILED, Bytes(address.begin(), address.end()));
 }
 
 void ShareWindow::ConnectionEnded() {
@@ -177,6 +197,9 @@ LRESULT ShareWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDC_CONNECT && HIWORD(wParam) == BN_CLICKED) {
             if (!ConnectPeer(m_settings.testPeer, m_settings.port)) m_traffic.WriteLog("연결 실패");
         }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kEditorWatch && !IsWindow(m_editor)) SendMessage(WM_CLOSE);
         return 0;
     case WM_CLOSE:
         DestroyWindow();

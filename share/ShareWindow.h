@@ -6,7 +6,10 @@
 // Records from the editor (dwData): 48 connect, 56 address book, 50 file
 // request, 64 choose peer. Messages: 2024 window log, 2025 address-book poll,
 // 2026 a server connection wants the address book, WM_COMMAND of the CONNECT
-// button (1001), WM_CLOSE ends the program. User-interface thread only.
+// button (1001), WM_CLOSE ends the program. Records to the editor: those of
+// the connections, and 70 / 71 for a peer that could not be reached and a
+// port that could not be listened on. The program also ends when the editor
+// window is gone (looked for every 2 seconds). User-interface thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +50,7 @@ protected:
     void Log(const std::string& line) override;
     platform::LRESULT ToEditor(unsigned dwData, const Bytes& data) override;
     void BookWanted(int connectionId) override;
+    void ConnectFailed(const std::string& address) override;
     void ConnectionEnded() override;
     TrafficLog& Traffic() override { return m_traffic; }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The one place that makes the editor's pages. A page whose own library has
-// not landed yet is a placeholder page that shows the page's background.
+// The one place that makes the editor's pages, each from its own library.
 #include <memory>
 
 #include "editor/pagehost/CPageDlg.h"

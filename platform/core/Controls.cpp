@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "ListViewWidget.h"
 #include "ScrollBarWidget.h"
 #include "StaticWidget.h"
 #include "TreeViewWidget.h"
@@ -99,7 +100,7 @@ std::map<std::string, ControlFactory, std::less<>>& Factories() {
     static std::map<std::string, ControlFactory, std::less<>> factories = {
         {"STATIC", MakeStatic},     {"SCROLLBAR", MakeScrollBar},         {"EDIT", MakeEdit},
         {"BUTTON", MakeButton},     {"msctls_progress32", MakeProgress},  {"SysTreeView32", MakeTreeView},
-        {"COMBOBOX", MakeComboBox},
+        {"COMBOBOX", MakeComboBox}, {"SysListView32", MakeListView},
     };
     return factories;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The standard controls that dialog templates name by class ("STATIC",
-// "SCROLLBAR", "EDIT", "BUTTON", "COMBOBOX", "msctls_progress32"), their styles, and the
+// "SCROLLBAR", "EDIT", "BUTTON", "COMBOBOX", "msctls_progress32", "SysTreeView32",
+// "SysListView32"), their styles, and the
 // default handling of the messages they understand. More classes can be
-// registered by the layers above (lists, trees).
+// registered by the layers above.
 #include <functional>
 #include <string_view>
 

@@ -9,14 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "Notify.h"
 #include "Window.h"
 #include "WinTypes.h"
 
 namespace platform {
 
 class ImageList;
-
-inline constexpr UINT WM_NOTIFY = 0x004E;
 
 // Tree styles.
 inline constexpr DWORD TVS_HASBUTTONS = 0x0001;
@@ -25,41 +24,17 @@ inline constexpr DWORD TVS_LINESATROOT = 0x0004;
 inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
 
 // Notification codes (WM_NOTIFY).
-inline constexpr UINT NM_CUSTOMDRAW = static_cast<UINT>(-12);
 inline constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402);
-
-// Custom draw stages, answers and item states.
-inline constexpr DWORD CDDS_PREPAINT = 0x0001;
-inline constexpr DWORD CDDS_ITEM = 0x10000;
-inline constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
-inline constexpr LRESULT CDRF_DODEFAULT = 0x0000;
-inline constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x0020;
-inline constexpr UINT CDIS_SELECTED = 0x0001;
-inline constexpr UINT CDIS_FOCUS = 0x0010;
 
 struct TreeItem;  // opaque
 using HTREEITEM = TreeItem*;
 inline const HTREEITEM TVI_ROOT = nullptr;
-
-struct NMHDR {
-    HWND hwndFrom = 0;
-    UINT_PTR idFrom = 0;
-    UINT code = 0;
-};
 
 struct NMTREEVIEW {
     NMHDR hdr;
     UINT action = 0;
     HTREEITEM itemOld = nullptr;
     HTREEITEM itemNew = nullptr;
-};
-
-struct NMCUSTOMDRAW {
-    NMHDR hdr;
-    DWORD dwDrawStage = 0;
-    RECT rc;
-    UINT_PTR dwItemSpec = 0;  // the item (HTREEITEM) at the item stages
-    UINT uItemState = 0;      // CDIS_* bits
 };
 
 struct NMTVCUSTOMDRAW {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "ControlNotify.h"
 #include "ImageList.h"
 #include "Messages.h"
 #include "TreeView.h"
@@ -12,12 +13,6 @@
 
 namespace platform {
 namespace {
-
-QColor ToColor(COLORREF c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
-
-COLORREF FromColor(const QColor& c) {
-    return static_cast<COLORREF>(c.red()) | (static_cast<COLORREF>(c.green()) << 8) | (static_cast<COLORREF>(c.blue()) << 16);
-}
 
 // Draws an item's image and text in the colours the parent chose.
 class ItemDelegate : public QStyledItemDelegate {
@@ -34,8 +29,8 @@ public:
         draw.nmcd.dwItemSpec = reinterpret_cast<UINT_PTR>(item);
         draw.nmcd.uItemState = (selected ? CDIS_SELECTED : 0u) | (focus ? CDIS_FOCUS : 0u);
         const QPalette& palette = m_tree->palette();
-        draw.clrText = FromColor(selected ? palette.highlightedText().color() : palette.text().color());
-        draw.clrTextBk = FromColor(selected ? palette.highlight().color() : palette.base().color());
+        draw.clrText = ToColorRef(selected ? palette.highlightedText().color() : palette.text().color());
+        draw.clrTextBk = ToColorRef(selected ? palette.highlight().color() : palette.base().color());
         int level = 0;
         for (QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
         draw.iLevel = level;
@@ -52,8 +47,8 @@ public:
         }
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect textRect(x, option.rect.top(), option.fontMetrics.horizontalAdvance(text) + 4, option.rect.height());
-        painter->fillRect(textRect, ToColor(draw.clrTextBk));
-        painter->setPen(ToColor(draw.clrText));
+        painter->fillRect(textRect, ToQColor(draw.clrTextBk));
+        painter->setPen(ToQColor(draw.clrText));
         painter->drawText(textRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     }
 
@@ -89,14 +84,7 @@ TreeViewWidget::TreeViewWidget(QWidget* parent, DWORD style) : QTreeWidget(paren
 }
 
 LRESULT TreeViewWidget::Notify(void* header, UINT code) {
-    auto* hdr = static_cast<NMHDR*>(header);
-    WindowTable& table = WindowTable::Get();
-    hdr->hwndFrom = table.HandleOf(this);
-    hdr->idFrom = static_cast<UINT_PTR>(property("kivo_id").toInt());
-    hdr->code = code;
-    QWidget* parent = parentWidget();
-    if (!parent) return 0;
-    return SendMessage(table.HandleOf(parent), WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(header));
+    return NotifyParent(this, static_cast<NMHDR*>(header), code);
 }
 
 void TreeViewWidget::paintEvent(QPaintEvent* event) {

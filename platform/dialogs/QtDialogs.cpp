@@ -105,6 +105,9 @@ int QtDialogs::MessageBox(HWND owner, const std::string& text, const std::string
         [&] {
             QMessageBox box(IconOf(type), Q(caption), Q(text), QMessageBox::NoButton, ParentFor(owner));
             box.setFont(KoreanCapableFont());
+            // The window system's boxes show text as it is: never as markup,
+            // since texts may carry what another computer sent.
+            box.setTextFormat(Qt::PlainText);
             const auto buttons = ButtonsOf(type);
             for (const auto& b : buttons) box.addButton(b.button);
             const std::size_t defaultIndex = (type & MB_DEFMASK) >> 8;

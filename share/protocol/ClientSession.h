@@ -30,6 +30,9 @@ enum Record : unsigned {
     REC_ADDRESS_BOOK = 56,   // both ways: the request (empty) and the book
     REC_CHOOSE_PEER = 64,    // editor -> program: the current connection
     REC_NEW_FOLDER = 66,     // program -> editor: a download folder was made
+    // Failures the editor shows to the user (the records above only log them).
+    REC_CONNECT_FAILED = 70,  // program -> editor: the peer's dotted address could not be reached
+    REC_LISTEN_FAILED = 71,   // program -> editor: the port (decimal text) could not be listened on
 };
 
 // What a client connection needs from its program.

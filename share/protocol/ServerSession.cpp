@@ -1,9 +1,10 @@
 #include "share/protocol/ServerSession.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <climits>
+
+#include "platform/files/FolderListing.h"
 
 namespace share {
 
@@ -84,18 +85,10 @@ void ServerSession::HandlePacket(PacketView packet) {
 }
 
 void ServerSession::ListPictures() {
+    // In the editor's listing order, so a peer's list reads like the album.
     std::vector<std::string> files;
-    if (DIR* dir = ::opendir(m_pictures.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string path = m_pictures + "/" + name;
-            struct stat st {};
-            if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-            files.push_back(path);
-        }
-        ::closedir(dir);
-    }
+    for (const platform::FolderEntry& entry : platform::ListFolder(m_pictures))
+        if (!entry.isFolder) files.push_back(m_pictures + "/" + entry.name);
     // The next-name index is kept: a listing runs once per connection.
     if (!files.empty()) m_files = std::move(files);
 }

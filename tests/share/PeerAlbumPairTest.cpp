@@ -18,6 +18,7 @@
 #include "platform/net/AsyncListener.h"
 #include "platform/net/AsyncSocket.h"
 #include "share/protocol/Packet.h"
+#include "tests/support/ByteFiles.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace share {
@@ -115,16 +116,8 @@ private:
     QProcess m_process;
 };
 
-std::string Pattern(std::size_t size, unsigned seed) {
-    std::string s(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 2654435761u + seed + i / 8191) >> 5);
-    return s;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using kivo::test::Pattern;
+using kivo::test::ReadAll;
 
 std::string Field15(const std::string& text) {
     std::string f = text;

@@ -30,6 +30,7 @@ public:
     void Log(const std::string&) override {}
     platform::LRESULT ToEditor(unsigned, const Bytes&) override { return 0; }
     void BookWanted(int) override {}
+    void ConnectFailed(const std::string&) override {}
     void ConnectionEnded() override {}
     TrafficLog& Traffic() override { return m_log; }
 

@@ -130,6 +130,14 @@ TEST_F(SessionTest, OpeningTellsTheEditorAndListsThePictures) {
     EXPECT_EQ(link.bookRequests, 1);
 }
 
+TEST_F(SessionTest, PicturesAreListedInTheAlbumsOrder) {
+    for (const char* name : {"b.jpg", "_x.jpg", "A.jpg", "a.jpg", "Z.jpg", "10.jpg", "한.jpg"}) WritePicture(name, "x");
+    Connected();
+    std::vector<std::string> listed;
+    for (const Record& r : link.RecordsOf(REC_FILE_NAME)) listed.emplace_back(r.data.begin() + 4, r.data.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"10.jpg", "A.jpg", "a.jpg", "b.jpg", "Z.jpg", "_x.jpg", "한.jpg"}));
+}
+
 TEST_F(SessionTest, EmptyFolderAnswersTheListWithTheBookOffer) {
     Connected();
     EXPECT_TRUE(link.RecordsOf(REC_FILE_NAME).empty());

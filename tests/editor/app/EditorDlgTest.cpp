@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "editor/app/CEditorDlg.h"
-#include "editor/app/CPlaceholderPageDlg.h"
 #include "editor/movieviewer/CMovieViewerDlg.h"
 #include "editor/pagehost/PathMessage.h"
 #include "editor/videomail/CMailPage.h"
@@ -81,9 +80,6 @@ protected:
         CSkinButton* button = m_editor->Button(id);
         ASSERT_TRUE(button && button->Widget());
         ClickAt(button->Widget(), Centre(*button));
-    }
-    CPlaceholderPageDlg* Placeholder(int id) const {
-        return dynamic_cast<CPlaceholderPageDlg*>(m_editor->FindPage(id));
     }
 
     kivo::test::TempEnvironment m_env;
@@ -228,17 +224,6 @@ TEST_F(EditorDlgTest, FoldersChangedRereadsTheHiddenPagesThatTakeIt) {
     std::ofstream(m_root + "/Movie/new.avi") << "x";
     platform::SendMessage(m_editor->GetSafeHwnd(), WM_FOLDERS_CHANGED, 0, 0);
     platform::SendMessage(m_editor->GetSafeHwnd(), WM_FOLDERS_CHANGED, 1, 0);
-    struct Case {
-        int page, rereads;
-    };
-    for (const Case c : {Case{137, 0}}) {
-        ASSERT_NE(Placeholder(c.page), nullptr) << c.page;
-        EXPECT_FALSE(Placeholder(c.page)->IsWindowVisible());
-        EXPECT_EQ(Placeholder(c.page)->RereadCount(), c.rereads) << c.page;
-    }
-    if (CPlaceholderPageDlg* pictures = Placeholder(138)) {
-        EXPECT_EQ(pictures->RereadCount(), 1);
-    }
     // The video mail page rebuilds its tree, whose last root is then spelled "Cctv".
     auto* mail = dynamic_cast<CMailPage*>(m_editor->FindPage(139));
     ASSERT_NE(mail, nullptr);
