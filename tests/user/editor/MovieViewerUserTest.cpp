@@ -4,11 +4,13 @@
 // blocks) lies in the Movie folder; the user opens it from the tree, plays
 // it to its end, steps the slider, captures the frame, saves it from the
 // capture save window, and finds it in the picture viewer's grid.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QImage>
 
+#include "VirtualDesktop.h"
 #include "EditorSession.h"
 #include "NumberedMovie.h"
 #include "Poll.h"
@@ -76,13 +78,18 @@ TEST(MovieViewerUser, OpenPlayCaptureSaveAndFindTheFrame) {
         << "the capture did not reach the strip";
     session.Desktop().Snapshot("movie-captured");
 
-    // A double click on the slot opens the capture save window on it.
+    // A double click on the slot opens the capture save window on it, moved
+    // up only as far as it takes to stay on the screen.
     const QPoint slot = session.PageAt(kFirstSlot.x(), kFirstSlot.y());
     input.DoubleClick(session.PageAt(kFirstSlot.center().x(), kFirstSlot.center().y()));
     std::optional<ScreenWindow> saveWindow;
+    const auto onSlot = [&](const QRect& r) {
+        const int top = std::min(slot.y(), VirtualDesktop::kHeight - r.height());
+        return r.x() == slot.x() && r.y() == top;
+    };
     ASSERT_TRUE(Eventually([&] {
         for (const ScreenWindow& w : session.OtherWindows())
-            if (w.rect.topLeft() == slot) saveWindow = w;
+            if (onSlot(w.rect)) saveWindow = w;
         return saveWindow.has_value();
     })) << "no capture save window at the slot";
     session.Desktop().Snapshot("movie-save-window");

@@ -38,8 +38,18 @@ bool KivoInstall::Prepare(const QProcessEnvironment& screenEnv) {
     m_env.remove("KIVO_TEST_SOUND");
     // KIVO_USER_BUILD_DIR: install another build's programs (default: this build).
     const QString build = qEnvironmentVariable("KIVO_USER_BUILD_DIR", QStringLiteral(KIVO_BUILD_DIR));
-    return Run(KIVO_CMAKE_COMMAND, {"--install", build, "--prefix", Root()}) &&
-           Run(build + "/tools/kivo-setroot", {Root()});
+    if (!Run(KIVO_CMAKE_COMMAND, {"--install", build, "--prefix", Root()}) ||
+        !Run(build + "/tools/kivo-setroot", {Root()}))
+        return false;
+    // The sharing program the editor starts listens on loopback only.
+    QDir(Root()).mkpath("Config");
+    QFile config(Path("Config/Config.ini"));
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "cannot write the installed Config.ini";
+        return false;
+    }
+    config.write("[COMMMGR]\nADDRESS=127.0.0.1\n");
+    return true;
 }
 
 std::unique_ptr<ChildProcess> KivoInstall::Start(const QString& program, const QStringList& args) const {
