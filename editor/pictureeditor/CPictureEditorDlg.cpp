@@ -27,7 +27,6 @@ constexpr RECT kStoredView{350, 53, 350 + 160, 53 + 120};
 constexpr RECT kWorkingView{516, 53, 516 + 160, 53 + 120};
 constexpr RECT kTreePlace{18, 34, 18 + 309, 34 + 472};
 constexpr RECT kPathPlace{339, 10, 339 + 344, 10 + 22};
-constexpr std::size_t kUndoRow = 3;  // the undo button keeps its whole rectangle clickable
 
 // Saved pictures and the undo pair: 24 bits at quality factor 30.
 constexpr int kSaveBits = 24;
@@ -103,22 +102,11 @@ bool CPictureEditorDlg::OnInitDialog() {
 }
 
 void CPictureEditorDlg::SetUpButtons() {
-    for (std::size_t i = 0; i < m_commands.size(); ++i) {
-        const SkinButtonRow& row = CommandRows()[i];
-        if (i != kUndoRow) {
-            SetUpSkinButton(m_commands[i], m_commandLooks[i], m_pSkin, *this, row);
-            continue;
-        }
-        CSkinButton& undo = m_commands[i];
-        SkinButtonLooks& looks = m_commandLooks[i];
-        if (!undo.SubclassDlgItem(row.id, this)) continue;
-        looks.normal = LoadBitmap(m_pSkin, row.normal);
-        looks.hover = LoadBitmap(m_pSkin, row.hover);
-        looks.pressed = LoadBitmap(m_pSkin, row.pressed);
-        undo.Init(looks.normal.get(), looks.hover.get(), looks.pressed.get(), nullptr, 0, nullptr, this, row.id);
-        const RECT size = undo.GetClientRect();
-        undo.MoveWindow(row.at.x, row.at.y, size.Width(), size.Height());
-    }
+    // The undo button too takes the shape of its look, like every other
+    // button: its whole rectangle would show the skin's key colour at the
+    // corners.
+    for (std::size_t i = 0; i < m_commands.size(); ++i)
+        SetUpSkinButton(m_commands[i], m_commandLooks[i], m_pSkin, *this, CommandRows()[i]);
     for (std::size_t i = 0; i < m_effects.size(); ++i)
         SetUpSkinButton(m_effects[i], m_effectLooks[i], m_pSkin, *this, EffectRows()[i].button);
     // Every effect button takes the GrayScale button's size.
