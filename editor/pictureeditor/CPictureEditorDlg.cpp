@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/pagehost/EditorIds.h"
+#include "editor/pagehost/WaitCursor.h"
 #include "editor/pictureeditor/CUndoFiles.h"
 #include "editor/pictureeditor/PictureEditorTemplate.h"
 #include "editor/pictureeditor/RunEffectDialog.h"
@@ -39,18 +40,6 @@ constexpr const char* kSaveAsTitle = "Save Picture Image";
 constexpr const char* kSaveAsFilter = "JPEG Files|*.jpg|Bitmap File|*.bmp||";
 constexpr const char* kSaveFailedText = "그림을 저장하지 못했습니다. 편집한 그림은 그대로 있습니다.";
 constexpr const char* kUndoLostText = "되돌리기 파일을 쓸 수 없어 이 효과는 되돌릴 수 없습니다.";
-
-// The wait cursor over the page for the length of a scope.
-class WaitCursor {
-public:
-    explicit WaitCursor(Window& window) : m_window(window) { m_window.SetCursor(Cursor::Wait); }
-    ~WaitCursor() { m_window.SetCursor(Cursor::Arrow); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    Window& m_window;
-};
 
 // view shows picture (moved in), in zoom mode 0.
 void ShowIn(LBitmapWindow& view, LBitmap&& picture) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "editor/pagehost/EditorIds.h"
+#include "editor/pagehost/WaitCursor.h"
 #include "editor/videomail/CMailMessage.h"
 #include "editor/videomail/MailPageTemplate.h"
 #include "editor/videomail/MailPrompts.h"
@@ -59,18 +60,6 @@ bool IsMovie(const std::string& path) {
     const std::string extension = UpperExtension(path);
     return extension == ".AVI" || extension == ".MPG" || extension == ".MPEG" || extension == ".M1V";
 }
-
-// The wait cursor over a window for as long as the object lives.
-class WaitCursor {
-public:
-    explicit WaitCursor(Window& window) : m_window(window) { m_window.SetCursor(Cursor::Wait); }
-    ~WaitCursor() { m_window.SetCursor(Cursor::Arrow); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    Window& m_window;
-};
 
 std::vector<CAlbumFolderTree::Root> MailRoots(bool rebuilt) {
     return {CAlbumFolderTree::Root{"Movie", GetMovieFolder()}, CAlbumFolderTree::Root{"Pictures", GetPicturesFolder()},
@@ -156,7 +145,7 @@ void CMailPage::ShowPicture() {
 }
 
 void CMailPage::ShowMovie() {
-    const WaitCursor wait(*this);
+    const editor::WaitCursor wait(*this);
     if (m_movie.IsAllocated()) m_movie.Free();
     m_movie.Create();
     // A movie that cannot be opened leaves the preview and the label as they were.
@@ -210,7 +199,7 @@ void CMailPage::OnSendDirect() {
     }
     mail::SendResult result = mail::SendResult::Failed;
     {
-        const WaitCursor wait(*this);
+        const editor::WaitCursor wait(*this);
         result = message.Send();
     }
     if (result != mail::SendResult::Sent) {
@@ -229,7 +218,7 @@ void CMailPage::OnSendDirect() {
 void CMailPage::OnCompose() {
     mail::ComposeResult result = mail::ComposeResult::Unusable;
     {
-        const WaitCursor wait(*this);
+        const editor::WaitCursor wait(*this);
         result = mail::ComposeInMailProgram({m_subject.GetWindowText(), m_message.GetWindowText(), m_strAttachPath});
     }
     switch (result) {
