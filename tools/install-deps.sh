@@ -8,7 +8,7 @@ packages=(
   libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum fontconfig
-  xdg-utils
+  xdg-utils msmtp python3-aiosmtpd
   xvfb xauth
   openbox xdotool x11-utils libx11-dev
   clang libclang-rt-14-dev valgrind
