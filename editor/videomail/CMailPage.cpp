@@ -47,7 +47,7 @@ constexpr SkinButtonRow kComposeRow{editor::IDC_MAIL_COMPOSE, "메일 전송", i
 constexpr const char* kFileFilter =
     "All(*.*)|*.*|Microsoft AVI|*.avi|MPEG-1 File|*.mpg;*.m1v|Bitmap File|*.bmp|JPEG File|*.jpg||";
 
-// The part of the path from its last "." (the whole path without one), in upper case.
+// The path from its last "." on (the whole path without one), in upper case.
 std::string UpperExtension(const std::string& path) {
     const std::size_t dot = path.find_last_of('.');
     std::string extension = dot == std::string::npos ? path : path.substr(dot);

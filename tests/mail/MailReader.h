@@ -20,7 +20,7 @@ struct MailPart {
     std::string RawHeader(const std::string& name) const;
     // A parameter of a header ("filename" of Content-Disposition), decoded.
     std::string Parameter(const std::string& header, const std::string& key) const;
-    // The body, base64-decoded when the part says so.
+    // The body, base64-decoded when its Content-Transfer-Encoding says so.
     std::string Content() const;
 };
 
