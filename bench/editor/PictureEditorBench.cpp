@@ -1,22 +1,26 @@
-// The picture editor's instant effects (GrayScale, Invert, Flip, Reverse) on
-// a 12-megapixel picture: the time from a click on the effect button (mouse
-// events through the application's dispatch) to the working view repainted,
-// beside the effect alone and the undo write alone on the same picture. The
-// three are taken in turn within each round, so a busy machine slows all
-// three alike; each figure is the median over the rounds, and the ratio is
-// the median of the per-round ratios.
+// The picture editor on a 12-megapixel picture. First its instant effects
+// (GrayScale, Invert, Flip, Reverse): the time from a click on the effect
+// button (mouse events through the application's dispatch) to the working
+// view repainted, beside the effect alone and the undo write alone on the
+// same picture. The three are taken in turn within each round, so a busy
+// machine slows all three alike; each figure is the median over the rounds,
+// and the ratio is the median of the per-round ratios. Then the nine dialog
+// effects: slider steps and a one-second drag in the effect dialog, beside
+// the same applications alone (EffectDialogBench.cpp).
 //
 //   bench_picture_editor [ROUNDS [FOLDER]]
 //
 // ROUNDS defaults to 9; the install root (with its Undo folder) is made in
 // FOLDER (default: the temporary folder), so the undo files can be put on
-// the disk a user's install root would be on. One thread for the page; the
-// effects use both cores as they do in the program.
+// the disk a user's install root would be on. The effect dialogs' skin pack
+// is taken from the folder of this program. One thread for the page; the
+// effects and the dialogs' preview worker use both cores as they do in the
+// program.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +30,8 @@
 #include <vector>
 
 #include "../SyntheticPicture.h"
+#include "EditorBenchInput.h"
+#include "EffectDialogBench.h"
 #include "editor/pictureeditor/CPictureEditorDlg.h"
 #include "editor/pictureeditor/CUndoFiles.h"
 #include "editor/pictureeditor/PictureEditorTemplate.h"
@@ -38,19 +44,9 @@
 
 namespace {
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-double Ms(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
-
-void Click(QWidget* widget) {
-    const QPoint at = widget->rect().center();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
-}
+using editorbench::Click;
+using editorbench::Median;
+using editorbench::Ms;
 
 struct Effect {
     const char* name;
@@ -70,6 +66,12 @@ int main(int argc, char** argv) {
     for (const char* folder : {"/Bin", "/Pictures", "/Undo", "/Cctv"}) QDir().mkpath(QString::fromStdString(root + folder));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.path().toStdString() + "/config"));
     if (!RecordInstallRoot(root)) return 1;
+    // The effect dialogs read their skin pack from the install root's Bin.
+    const QString pack = QCoreApplication::applicationDirPath() + "/PicFx.kvpack";
+    if (!QFile::copy(pack, QString::fromStdString(root + "/Bin/PicFx.kvpack"))) {
+        std::fprintf(stderr, "%s is missing\n", pack.toLocal8Bit().constData());
+        return 1;
+    }
 
     imaging::LBitmap photo;
     imaging::Pixels pixels = imaging::Pixels::Make(4000, 3000, 24);
@@ -132,5 +134,6 @@ int main(int argc, char** argv) {
         std::printf("| %s | %.1f | %.1f | %.1f | %.2f | %.1f |\n", effect.name, Median(clicks), Median(alone),
                     Median(writes), Median(ratios), Median(rests));
     }
-    return 0;
+    std::fflush(stdout);
+    return editorbench::BenchDialogEffects(page, main.Widget(), rounds) ? 0 : 1;
 }
