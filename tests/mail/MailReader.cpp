@@ -27,23 +27,23 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-MailPart ReadPart(const std::string& text) {
-    MailPart part;
+MailSection ReadSection(const std::string& text) {
+    MailSection section;
     const std::vector<std::string> lines = Lines(text);
     std::size_t i = 0;
     for (; i < lines.size() && !lines[i].empty(); ++i) {
         const std::string& line = lines[i];
-        if ((line[0] == ' ' || line[0] == '\t') && !part.headers.empty()) {
-            part.headers.back().second += line;  // unfold: the break goes, the white space stays
+        if ((line[0] == ' ' || line[0] == '\t') && !section.headers.empty()) {
+            section.headers.back().second += line;  // unfold: the break goes, the white space stays
             continue;
         }
         const std::size_t colon = line.find(':');
         std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
         if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-        part.headers.emplace_back(line.substr(0, colon), value);
+        section.headers.emplace_back(line.substr(0, colon), value);
     }
-    for (++i; i < lines.size(); ++i) part.body += lines[i] + "\n";
-    return part;
+    for (++i; i < lines.size(); ++i) section.body += lines[i] + "\n";
+    return section;
 }
 
 std::string PercentDecoded(const std::string& text) {
@@ -70,7 +70,7 @@ std::string DecodeEncodedWords(const std::string& value) {
             break;
         }
         std::string between = value.substr(i, start - i);
-        // White space between two encoded words is not part of the text.
+        // White space between two encoded words does not belong to the text.
         if (!(lastWasWord && between.find_first_not_of(" \t") == std::string::npos)) out += between;
         const std::string encoding = Lower(value.substr(q1 + 1, q2 - q1 - 1));
         const QByteArray data = QByteArray::fromStdString(value.substr(q2 + 1, end - q2 - 1));
@@ -81,16 +81,16 @@ std::string DecodeEncodedWords(const std::string& value) {
     return out;
 }
 
-std::string MailPart::RawHeader(const std::string& name) const {
+std::string MailSection::RawHeader(const std::string& name) const {
     for (const auto& [key, value] : headers) {
         if (Lower(key) == Lower(name)) return value;
     }
     return {};
 }
 
-std::string MailPart::Header(const std::string& name) const { return DecodeEncodedWords(RawHeader(name)); }
+std::string MailSection::Header(const std::string& name) const { return DecodeEncodedWords(RawHeader(name)); }
 
-std::string MailPart::Parameter(const std::string& header, const std::string& key) const {
+std::string MailSection::Parameter(const std::string& header, const std::string& key) const {
     const std::string value = RawHeader(header);
     std::size_t at = 0;
     while ((at = value.find(';', at)) != std::string::npos) {
@@ -112,7 +112,7 @@ std::string MailPart::Parameter(const std::string& header, const std::string& ke
     return {};
 }
 
-std::string MailPart::Content() const {
+std::string MailSection::Content() const {
     if (Lower(RawHeader("Content-Transfer-Encoding")) == "base64")
         return QByteArray::fromBase64(QByteArray::fromStdString(body)).toStdString();
     return body;
@@ -120,10 +120,10 @@ std::string MailPart::Content() const {
 
 ReadMail ReadMailText(const std::string& text) {
     ReadMail mail;
-    mail.top = ReadPart(text);
+    mail.top = ReadSection(text);
     const std::string boundary = mail.top.Parameter("Content-Type", "boundary");
     if (boundary.empty()) {
-        mail.parts.push_back(mail.top);
+        mail.sections.push_back(mail.top);
         return mail;
     }
     const std::string marker = "\n--" + boundary;
@@ -134,7 +134,7 @@ ReadMail ReadMailText(const std::string& text) {
         if (body.compare(start, 2, "--") == 0) break;
         const std::size_t next = body.find(marker, start);
         const std::size_t contentStart = body.find('\n', start) + 1;
-        mail.parts.push_back(ReadPart(body.substr(contentStart, (next == std::string::npos ? body.size() : next + 1) - contentStart)));
+        mail.sections.push_back(ReadSection(body.substr(contentStart, (next == std::string::npos ? body.size() : next + 1) - contentStart)));
         at = next;
     }
     return mail;

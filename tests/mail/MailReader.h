@@ -3,14 +3,14 @@
 // builder so that the tests check the format, not the builder against
 // itself: headers unfolded, encoded words (RFC 2047, "B") decoded with Qt's
 // base64, parameters in both plain and RFC 2231 form, multipart bodies split
-// at their boundary and base64 parts decoded.
+// at their boundary and base64 sections decoded.
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kivo::test {
 
-struct MailPart {
+struct MailSection {
     std::vector<std::pair<std::string, std::string>> headers;  // unfolded, in order
     std::string body;                                          // as it stands
 
@@ -25,8 +25,8 @@ struct MailPart {
 };
 
 struct ReadMail {
-    MailPart top;
-    std::vector<MailPart> parts;  // the parts of a multipart mail; else the top part alone
+    MailSection top;
+    std::vector<MailSection> sections;  // the sections of a multipart mail; else the whole mail as one
 };
 
 ReadMail ReadMailText(const std::string& text);

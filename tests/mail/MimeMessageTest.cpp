@@ -74,9 +74,9 @@ TEST(MimeMessageTest, TextWithoutAttachmentIsOneUtf8Part) {
     MimeMessage message;
     message.SetBody("첫 줄\n둘째 줄.\n.\n");
     const kivo::test::ReadMail mail = ReadMailText(message.Build());
-    ASSERT_EQ(mail.parts.size(), 1u);
+    ASSERT_EQ(mail.sections.size(), 1u);
     EXPECT_EQ(mail.top.RawHeader("Content-Type"), "text/plain; charset=UTF-8");
-    EXPECT_EQ(mail.parts[0].Content(), "첫 줄\r\n둘째 줄.\r\n.\r\n");
+    EXPECT_EQ(mail.sections[0].Content(), "첫 줄\r\n둘째 줄.\r\n.\r\n");
 }
 
 TEST(MimeMessageTest, AttachmentsRoundTripByteForByteWithNameAndType) {
@@ -101,10 +101,10 @@ TEST(MimeMessageTest, AttachmentsRoundTripByteForByteWithNameAndType) {
         ASSERT_EQ(message.AttachFile(path), AttachResult::Attached) << c.name;
     }
     const kivo::test::ReadMail mail = ReadMailText(message.Build());
-    ASSERT_EQ(mail.parts.size(), std::size(cases) + 1);
-    EXPECT_EQ(mail.parts[0].Content(), "본문");
+    ASSERT_EQ(mail.sections.size(), std::size(cases) + 1);
+    EXPECT_EQ(mail.sections[0].Content(), "본문");
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const kivo::test::MailPart& part = mail.parts[i + 1];
+        const kivo::test::MailSection& part = mail.sections[i + 1];
         EXPECT_EQ(part.Parameter("Content-Disposition", "filename"), cases[i].name);
         EXPECT_EQ(part.Parameter("Content-Type", "name"), cases[i].name);
         EXPECT_EQ(part.RawHeader("Content-Type").substr(0, cases[i].type.size()), cases[i].type);
@@ -155,11 +155,11 @@ TEST(MimeMessageTest, LineBreaksInSubjectOrFileNameNeverMakeHeaderLines) {
     message.AttachBytes("사진\nBcc: evil@example.com.jpg", "image/jpeg", "y");
     const std::string text = message.Build();
     const kivo::test::ReadMail mail = ReadMailText(text);
-    for (const kivo::test::MailPart* part : {&mail.top, &mail.parts[1], &mail.parts[2]}) {
+    for (const kivo::test::MailSection* part : {&mail.top, &mail.sections[1], &mail.sections[2]}) {
         for (const auto& [name, value] : part->headers) EXPECT_NE(name, "Bcc") << text;
     }
     EXPECT_EQ(text.find("\nBcc"), std::string::npos) << text;
     EXPECT_EQ(mail.top.Header("Subject"), "Hi Bcc: evil@example.com");
-    EXPECT_EQ(mail.parts[1].Parameter("Content-Disposition", "filename"), "a.jpg  Bcc: evil@example.com");
-    EXPECT_EQ(mail.parts[2].Content(), "y");
+    EXPECT_EQ(mail.sections[1].Parameter("Content-Disposition", "filename"), "a.jpg  Bcc: evil@example.com");
+    EXPECT_EQ(mail.sections[2].Content(), "y");
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "RealInput.h"
-#include "ScrollBarParts.h"
+#include "ScrollBarAreas.h"
 #include "WaitUntil.h"
 #include "editor/movieviewer/MovieViewerTemplate.h"
 #include "imaging/view/LBitmapWindow.h"
@@ -37,7 +37,7 @@ QScrollBar* BarWidget(CSkinScrollBar& bar) { return qobject_cast<QScrollBar*>(ba
 void ClickPart(CSkinScrollBar& bar, QStyle::SubControl part) {
     QScrollBar* widget = BarWidget(bar);
     ASSERT_NE(widget, nullptr);
-    kivo::test::Click(widget, kivo::test::ScrollBarPart(widget, part).center());
+    kivo::test::Click(widget, kivo::test::ScrollBarArea(widget, part).center());
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void MovieViewerFixture::StripBarLineUp() { ClickPart(m_page->Strip().Bar(), QSt
 void MovieViewerFixture::DragSliderToEnd() {
     QScrollBar* bar = BarWidget(m_page->Slider());
     ASSERT_NE(bar, nullptr);
-    const QPoint thumb = kivo::test::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+    const QPoint thumb = kivo::test::ScrollBarArea(bar, QStyle::SC_ScrollBarSlider).center();
     const QPoint past(bar->width() + 10, thumb.y());  // still inside the page
     kivo::test::MouseMove(bar, thumb);
     kivo::test::MousePress(bar, thumb);

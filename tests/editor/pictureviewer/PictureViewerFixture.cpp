@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "ScrollBarParts.h"
+#include "ScrollBarAreas.h"
 #include "WaitUntil.h"
 #include "tests/editor/AlbumTreeClick.h"
 #include "editor/pagehost/PathMessage.h"
@@ -134,17 +134,17 @@ void PictureViewerFixture::DoubleClickLargeView() {
 
 void PictureViewerFixture::LineDown() {
     auto* bar = qobject_cast<QScrollBar*>(m_page->ScrollBar().Widget());
-    Click(bar, kivo::test::ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
+    Click(bar, kivo::test::ScrollBarArea(bar, QStyle::SC_ScrollBarAddLine).center());
 }
 
 void PictureViewerFixture::PageDown() {
     auto* bar = qobject_cast<QScrollBar*>(m_page->ScrollBar().Widget());
-    Click(bar, kivo::test::ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
+    Click(bar, kivo::test::ScrollBarArea(bar, QStyle::SC_ScrollBarAddPage).center());
 }
 
 void PictureViewerFixture::PageUp() {
     auto* bar = qobject_cast<QScrollBar*>(m_page->ScrollBar().Widget());
-    Click(bar, kivo::test::ScrollBarPart(bar, QStyle::SC_ScrollBarSubPage).center());
+    Click(bar, kivo::test::ScrollBarArea(bar, QStyle::SC_ScrollBarSubPage).center());
 }
 
 void PictureViewerFixture::ClickTreeItem(const std::string& itemPath) {

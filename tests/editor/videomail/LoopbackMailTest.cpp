@@ -119,12 +119,12 @@ TEST_F(LoopbackMailTest, APictureAndAMovieArriveAtTheServerAsTyped) {
         bool found = false;
         for (const std::string& text : Received()) {
             const kivo::test::ReadMail mail = kivo::test::ReadMailText(text);
-            if (mail.parts.size() != 2 || mail.parts[1].Parameter("Content-Disposition", "filename") != c.name) continue;
+            if (mail.sections.size() != 2 || mail.sections[1].Parameter("Content-Disposition", "filename") != c.name) continue;
             found = true;
             EXPECT_EQ(mail.top.Header("To"), "김철수 <kim@example.com>");
             EXPECT_EQ(mail.top.Header("Subject"), "사진과 동영상");
-            EXPECT_EQ(mail.parts[0].Content(), "안녕\r\n잘 지내?");
-            EXPECT_EQ(mail.parts[1].Content(), kivo::test::TempEnvironment::ReadFile(c.path));
+            EXPECT_EQ(mail.sections[0].Content(), "안녕\r\n잘 지내?");
+            EXPECT_EQ(mail.sections[1].Content(), kivo::test::TempEnvironment::ReadFile(c.path));
         }
         EXPECT_TRUE(found) << c.name << " did not arrive";
     }

@@ -50,10 +50,10 @@ TEST_F(MailPageTest, APictureFromTheTreeIsMailedWithWhatWasTyped) {
     const kivo::test::ReadMail mail = ReadMailText(SentMessage());
     EXPECT_EQ(mail.top.Header("To"), "김철수 <kim@example.com>");
     EXPECT_EQ(mail.top.Header("Subject"), "사진 보냅니다");
-    ASSERT_EQ(mail.parts.size(), 2u);
-    EXPECT_EQ(mail.parts[0].Content(), "안녕\r\n잘 지내?");
-    EXPECT_EQ(mail.parts[1].Parameter("Content-Disposition", "filename"), "photo.JPG");
-    EXPECT_EQ(mail.parts[1].Content(), PictureBytes());
+    ASSERT_EQ(mail.sections.size(), 2u);
+    EXPECT_EQ(mail.sections[0].Content(), "안녕\r\n잘 지내?");
+    EXPECT_EQ(mail.sections[1].Parameter("Content-Disposition", "filename"), "photo.JPG");
+    EXPECT_EQ(mail.sections[1].Content(), PictureBytes());
 
     // Sent: the edits are emptied and the preview hidden; the file stays chosen.
     EXPECT_EQ(m_page->RecipientEdit().GetWindowText(), "");
@@ -71,10 +71,10 @@ TEST_F(MailPageTest, AMovieChosenInTheTreeGoesWithItsBytes) {
     m_dialogs->QueueMessageBoxAnswer(IDOK);
     ClickButton(editor::IDC_MAIL_SEND);
     const kivo::test::ReadMail mail = ReadMailText(SentMessage());
-    ASSERT_EQ(mail.parts.size(), 2u);
-    EXPECT_EQ(mail.parts[1].Parameter("Content-Disposition", "filename"), "clip.mpeg");
-    EXPECT_EQ(mail.parts[1].RawHeader("Content-Type").rfind("video/mpeg", 0), 0u);
-    EXPECT_EQ(mail.parts[1].Content(), kivo::test::TempEnvironment::ReadFile(MoviePath()));
+    ASSERT_EQ(mail.sections.size(), 2u);
+    EXPECT_EQ(mail.sections[1].Parameter("Content-Disposition", "filename"), "clip.mpeg");
+    EXPECT_EQ(mail.sections[1].RawHeader("Content-Type").rfind("video/mpeg", 0), 0u);
+    EXPECT_EQ(mail.sections[1].Content(), kivo::test::TempEnvironment::ReadFile(MoviePath()));
 }
 
 TEST_F(MailPageTest, AFailedSendSaysWhyAndKeepsWhatWasTyped) {
@@ -125,9 +125,9 @@ TEST_F(MailPageTest, WithoutAChosenFileTheMailGoesWithoutAttachment) {
     ClickButton(editor::IDC_MAIL_SEND);
     EXPECT_EQ(Boxes(), std::vector<std::string>{editor::kPromptSent});
     const kivo::test::ReadMail mail = ReadMailText(SentMessage());
-    ASSERT_EQ(mail.parts.size(), 1u);
+    ASSERT_EQ(mail.sections.size(), 1u);
     EXPECT_EQ(mail.top.RawHeader("Content-Type"), "text/plain; charset=UTF-8");
-    EXPECT_EQ(mail.parts[0].Content(), "hello");
+    EXPECT_EQ(mail.sections[0].Content(), "hello");
 }
 
 TEST_F(MailPageTest, WhatCannotBeSentIsReportedBeforeSendmailRuns) {

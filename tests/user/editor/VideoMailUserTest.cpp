@@ -138,10 +138,10 @@ TEST_F(VideoMailUser, APhotoPickedInTheTreeIsMailedWithWhatWasTypedAndHandedToTh
     const kivo::test::ReadMail mail = kivo::test::ReadMailText(ReadAll(message));
     EXPECT_EQ(mail.top.Header("To"), "kim@example.com");
     EXPECT_EQ(mail.top.Header("Subject"), "Holiday photo");
-    ASSERT_EQ(mail.parts.size(), 2u);
-    EXPECT_EQ(mail.parts[0].Content(), "Hello\r\nfrom Kivo");
-    EXPECT_EQ(mail.parts[1].Parameter("Content-Disposition", "filename"), "photo.jpg");
-    EXPECT_EQ(mail.parts[1].Content(), ReadAll(photo));
+    ASSERT_EQ(mail.sections.size(), 2u);
+    EXPECT_EQ(mail.sections[0].Content(), "Hello\r\nfrom Kivo");
+    EXPECT_EQ(mail.sections[1].Parameter("Content-Disposition", "filename"), "photo.jpg");
+    EXPECT_EQ(mail.sections[1].Content(), ReadAll(photo));
 
     // The send emptied the edits; the photo stays chosen for the mail program.
     session.Input().Click(Middle(kSubject));

@@ -1,5 +1,5 @@
 #pragma once
-// Where the parts of a scroll bar (arrows, page areas, thumb) are on the
+// Where the areas of a scroll bar (arrows, page areas, thumb) are on the
 // widget as its style draws them now, so a test can click or drag them.
 #include <QRect>
 #include <QScrollBar>
@@ -8,7 +8,7 @@
 
 namespace kivo::test {
 
-inline QRect ScrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+inline QRect ScrollBarArea(QScrollBar* bar, QStyle::SubControl control) {
     QStyleOptionSlider option;
     option.initFrom(bar);
     option.orientation = bar->orientation();
@@ -18,7 +18,7 @@ inline QRect ScrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
     option.sliderValue = bar->value();
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
 }
 
 }  // namespace kivo::test
