@@ -7,17 +7,14 @@
 //
 // Build, SetHWnd and destroy the object on the user-interface thread (the
 // thread of the window); MakeMpgFromAvi runs on a worker thread. The
-// messages are delivered on the user-interface thread, in order, through its
-// event loop; progress messages that pile up while that thread is busy are
-// merged into the newest count, the total and the last count always arrive.
+// messages are posted from the worker and delivered on the user-interface
+// thread, in order, through its event loop: the total first, then every
+// count. A window gone by then misses them.
 #include <atomic>
-#include <memory>
 #include <string>
 
 #include "encoder/AviToMpeg.h"
 #include "platform/core/WinTypes.h"
-
-class QObject;
 
 class CAvi2Mpg {
 public:
@@ -26,9 +23,9 @@ public:
     CAvi2Mpg(const CAvi2Mpg&) = delete;
     CAvi2Mpg& operator=(const CAvi2Mpg&) = delete;
 
-    // The window that receives the progress messages (0: none). A window
-    // that is gone by the time a message is delivered just misses it.
-    // User-interface thread.
+    // The window that receives the progress messages (0: none), taken when a
+    // conversion starts. A window that is gone by the time a message is
+    // delivered just misses it. User-interface thread.
     void SetHWnd(platform::HWND hwnd);
 
     // Converts the AVI at aviPath (see encoder::AviToMpeg for the output's
@@ -45,14 +42,6 @@ public:
     void Cancel() { m_cancel.store(true); }
 
 private:
-    void SendTotal(int total);
-    void SendProgress(int current);
-
     std::atomic<platform::HWND> m_hWnd{0};
     std::atomic<bool> m_cancel{false};
-    std::atomic<int> m_latest{0};
-    std::atomic<bool> m_progressQueued{false};
-    // Lives in the user-interface thread; calls queued on it run there and
-    // are dropped with it.
-    std::unique_ptr<QObject> m_bridge;
 };

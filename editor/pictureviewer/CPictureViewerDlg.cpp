@@ -13,7 +13,6 @@
 #include "imaging/thumbnails/ThumbnailLoader.h"
 #include "imaging/view/LBitmapWindow.h"
 #include "platform/core/DeviceContext.h"
-#include "platform/core/PostFromAnyThread.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FolderListing.h"
 #include "platform/resources/ResourceModule.h"
@@ -91,7 +90,7 @@ bool CPictureViewerDlg::OnInitDialog() {
     m_pCache = std::make_unique<imaging::thumbnails::ThumbnailCache>(imaging::thumbnails::ThumbnailCache::DefaultFolder());
     const HWND self = GetSafeHwnd();
     m_pLoader = std::make_unique<imaging::thumbnails::ThumbnailLoader>(m_pCache.get(), WorkerCount(), [this, self] {
-        if (!m_readyPosted.exchange(true)) PostMessageFromAnyThread(self, WM_THUMBNAILS_READY);
+        if (!m_readyPosted.exchange(true)) platform::PostMessage(self, WM_THUMBNAILS_READY);
     });
 
     m_strCurrentFolder = GetPicturesFolder();

@@ -17,7 +17,6 @@
 #include "Controls.h"
 #include "DeviceContext.h"
 #include "InputMessage.h"
-#include "PostFromAnyThread.h"
 #include "RemoteWindows.h"
 #include "StartupShow.h"
 #include "WindowRegistry.h"
@@ -549,10 +548,6 @@ bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return WindowTable::Get().Post(hwnd, message, wParam, lParam);
     }
     return hwnd ? RemotePost(hwnd, message, wParam, lParam) : false;
-}
-
-void PostMessageFromAnyThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    PostMessage(hwnd, message, wParam, lParam);
 }
 
 bool IsWindow(HWND hwnd) {

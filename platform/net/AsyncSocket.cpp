@@ -121,12 +121,12 @@ bool AsyncSocket::Connect(const std::string& address, std::uint16_t port, const 
         return false;
     }
     NoDelay(m_fd);
-    const int result = ::connect(m_fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+    // Whatever connect says at once (under way, made, or refused), the socket
+    // turns writable and OnWritable reads the outcome from SO_ERROR: a
+    // refusal reaches OnClose like a later failure.
+    ::connect(m_fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
     m_state = State::Connecting;
     Watch();
-    if (result == 0 || errno == EINPROGRESS) return true;
-    // Refused at once (possible on loopback): told through OnClose like a later failure.
-    m_writeNotifier->setEnabled(true);
     return true;
 }
 

@@ -1,26 +1,31 @@
 #pragma once
 // An asynchronous TCP stream socket in the manner of the window system's
-// asynchronous sockets: nothing blocks, and what happens on the connection
-// (bytes to read, the connection made, the connection closed) is told through
-// handlers called from the thread's event loop.
+// asynchronous sockets: what happens on the connection (bytes to read, the
+// connection made, the connection closed) is told through handlers called
+// from the thread's event loop, and nothing waits on the peer but the one
+// bounded read described below.
 //
-// Built on a non-blocking POSIX socket watched by QSocketNotifier: a chunk of
-// the lock-step protocol then costs one read and one write, with no copy
-// through another buffer.
+// Built on a POSIX socket watched by QSocketNotifier: a chunk of the
+// lock-step protocol then costs one read and one write, with no copy through
+// another buffer. The connect is non-blocking. Once connected, the socket is
+// in blocking mode with a receive time-out of kAnswerWait, and every send
+// and read passes MSG_DONTWAIT except the read that awaits an answer (a read
+// with a time-out costs less than a poll with one).
 //
-// Sends are never partial: what the system does not take at once is kept and
-// written as the peer makes room. Small packets go out at once (no Nagle
-// delay), since the programs talk in lock-step.
+// Sends never wait and are never partial: what the system does not take at
+// once is kept and written as the peer makes room. Small packets go out at
+// once (no Nagle delay), since the programs talk in lock-step.
 //
 // A lock-step exchange (a receive handler sends, the peer answers at once) is
 // kept out of the event loop while the answers come quickly: after a receive
-// whose handler sent something, the socket reads again with a wait of up to
-// kAnswerWait (rounded up to the system's clock tick) for the answer. On loopback and fast
-// networks the answer comes within tens of microseconds, and each exchange
-// saves a round through the event loop. The thread's other work waits at most
-// kAnswerBudget per notification, and a socket whose answer does not come in
-// time is not waited for again for kSlowAnswerSkip receives (a slow network,
-// or a peer with nothing to say).
+// whose handler sent something, the socket reads again and blocks the thread
+// for up to kAnswerWait (rounded up to the system's clock tick) for the
+// answer. On loopback and fast networks the answer comes within tens of
+// microseconds, and each exchange saves a round through the event loop. The
+// thread's other work waits at most kAnswerBudget per notification (plus the
+// one read under way), and a socket whose answer does not come in time is not
+// waited for again for kSlowAnswerSkip receives (a slow network, or a peer
+// with nothing to say).
 //
 // Output a peer does not read is bounded: while kQueueLimit bytes or more are
 // kept for the peer, the socket reads nothing more from it (its requests wait
@@ -100,7 +105,7 @@ private:
     enum class State { Idle, Connecting, Connected, Closing, Closed };
     class HandlerScope;
 
-    // Takes a connected, non-blocking socket.
+    // Takes a connected socket (accepted by AsyncListener).
     explicit AsyncSocket(int connectedFd);
     void Watch();
     void OnReadable();
