@@ -11,12 +11,15 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "SyntheticAvi.h"
 #include "platform/core/Window.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/support/WaitUntil.h"
 #include "toolkit/KivoMessages.h"
 
@@ -27,6 +30,15 @@ using namespace platform;
 
 constexpr int kWaitMs = 60000;
 constexpr const char* kCaption = "MPEG 압축";
+// Set in the copy of this program that runs as a user: the MpegPack it starts.
+constexpr const char* kAsUserVariable = "KIVO_TEST_MPEGPACK_AS_USER";
+
+QString MpegPackPath() {
+    const char* copy = std::getenv(kAsUserVariable);
+    return QString::fromLocal8Bit(copy ? copy : MPEGPACK_PATH);
+}
+
+struct FailureCase;
 
 template <typename Pred>
 bool WaitUntil(Pred pred, int ms = kWaitMs) {
@@ -71,9 +83,10 @@ protected:
         QProcess& p = *processes.back();
         p.setProcessChannelMode(modifier ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         if (modifier) p.setChildProcessModifier(modifier);
-        p.start(MPEGPACK_PATH, args);
+        p.start(MpegPackPath(), args);
         return p;
     }
+    void ExpectReportedFailure(const FailureCase& c);
     static inline std::unique_ptr<kivo::test::TempEnvironment> suiteEnv;
     std::string root;
     ViewerWindow viewer;
@@ -118,47 +131,79 @@ void SmallDisk() {
 
 void NoLimit() {}
 
+struct FailureCase {
+    std::string avi;
+    void (*limit)();
+    std::string reason;
+};
+
+// One failing conversion: the window gets an empty name, the reason goes to
+// stderr, no output is left and the failure box is up.
+void MpegPackProcess::ExpectReportedFailure(const FailureCase& c) {
+    SCOPED_TRACE(c.avi);
+    viewer.records.clear();
+    QProcess& pack = Start({QString::fromStdString(c.avi), QString::number(viewer.GetSafeHwnd())}, c.limit);
+    HWND window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1029, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !viewer.records.empty(); }));
+    EXPECT_TRUE(viewer.records[0].second.empty());
+    QByteArray log;
+    const std::string expected = "converting " + c.avi + " failed: " + c.reason;
+    EXPECT_TRUE(WaitUntil([&] {
+        log += pack.readAllStandardError();
+        return log.contains(expected.c_str());
+    })) << log.toStdString();
+    EXPECT_FALSE(fs::exists(root + "/rec.mpg"));
+    EXPECT_EQ(pack.state(), QProcess::Running);  // the failure box is up
+    pack.kill();
+    pack.waitForFinished(kWaitMs);
+    ASSERT_TRUE(WaitUntil([&] { return FindWindow(kCaption) == 0; }));
+}
+
 TEST_F(MpegPackProcess, FailuresAreReportedAsFailuresWithTheirReason) {
     ASSERT_TRUE(encoder::test::MakeAvi(root + "/rec.avi", encoder::test::AviRecipe{}));
     suiteEnv->WriteFile(root + "/text.avi", "just some words, not a movie\n");
-    struct Case {
-        std::string avi;
-        void (*limit)();
-        std::string reason;
-    };
-    std::vector<Case> cases = {
+    const FailureCase cases[] = {
         {root + "/missing.avi", NoLimit, "the input file does not exist"},
         {root + "/text.avi", NoLimit, "the input is not an AVI movie with video"},
         {root + "/rec.avi", SmallDisk, "writing the output file failed"},
     };
-    if (geteuid() != 0) {  // root writes into read-only folders
+    for (const FailureCase& c : cases) ExpectReportedFailure(c);
+}
+
+// Root writes into read-only folders, so this case runs with a user's rights:
+// a fresh copy of this program, under that user and with its own runtime
+// folder and windows, runs it against a copy of MpegPack that user may start
+// (the build folder may be closed to others).
+TEST_F(MpegPackProcess, AReadOnlyFolderIsReportedAsAFailureWithItsReason) {
+    if (std::getenv(kAsUserVariable)) {
         fs::create_directory(root + "/ro");
         ASSERT_TRUE(encoder::test::MakeAvi(root + "/ro/in.avi", encoder::test::AviRecipe{}));
         fs::permissions(root + "/ro", fs::perms::owner_read | fs::perms::owner_exec);
-        cases.push_back({root + "/ro/in.avi", NoLimit, "the output file cannot be created beside the input"});
+        ExpectReportedFailure({root + "/ro/in.avi", NoLimit, "the output file cannot be created beside the input"});
+        fs::permissions(root + "/ro", fs::perms::owner_all);
+        return;
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.avi);
-        viewer.records.clear();
-        QProcess& pack = Start({QString::fromStdString(c.avi), QString::number(viewer.GetSafeHwnd())}, c.limit);
-        HWND window = 0;
-        ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
-        platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1029, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !viewer.records.empty(); }));
-        EXPECT_TRUE(viewer.records[0].second.empty());
-        QByteArray log;
-        const std::string expected = "converting " + c.avi + " failed: " + c.reason;
-        EXPECT_TRUE(WaitUntil([&] {
-            log += pack.readAllStandardError();
-            return log.contains(expected.c_str());
-        })) << log.toStdString();
-        EXPECT_FALSE(fs::exists(root + "/rec.mpg"));
-        EXPECT_EQ(pack.state(), QProcess::Running);  // the failure box is up
-        pack.kill();
-        pack.waitForFinished(kWaitMs);
-        ASSERT_TRUE(WaitUntil([&] { return FindWindow(kCaption) == 0; }));
-    }
-    if (fs::exists(root + "/ro")) fs::permissions(root + "/ro", fs::perms::owner_all);
+    kivo::test::UnprivilegedRun user;
+    ASSERT_FALSE(user.Folder().empty());
+    const std::string self = user.Folder() + "/convert_process_test";
+    const std::string pack = user.Folder() + "/MpegPack";
+    fs::copy_file("/proc/self/exe", self);
+    fs::copy_file(MPEGPACK_PATH, pack);
+    // Made before the fork: the child only calls execve.
+    const std::string filter = "--gtest_filter=" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+                               "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string marker = std::string(kAsUserVariable) + "=" + pack;
+    std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(const_cast<char*>(marker.c_str()));
+    envp.push_back(nullptr);
+    EXPECT_TRUE(user.Run([&] {
+        ::execve(self.c_str(), argv.data(), envp.data());
+        return false;
+    }));
 }
 
 // Without a private runtime folder the program says why and ends instead of
