@@ -5,6 +5,7 @@
 #                           under $XDG_DATA_HOME/Kivo, record it, start the main program
 #   tools/kivo.sh test      install packages, build, run every test headless
 #   tools/kivo.sh sanitize  the tests again, built with AddressSanitizer and UBSan
+#   tools/kivo.sh tsan      the tests of the threaded code, built with ThreadSanitizer
 #   tools/kivo.sh fuzz      the picture decoders under libFuzzer for about a minute,
 #                           what it found replayed under Valgrind
 set -euo pipefail
@@ -68,6 +69,32 @@ case "${1:-}" in
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     run_tests "$here/build-sanitize"
     ;;
+  tsan)
+    # Only the tests whose code runs more than one thread (camera and
+    # recording, encoder, effect workers and the preview, thumbnails, movie
+    # playback, messages posted from workers, sockets and the share
+    # connections) and what they link; the first race ends the test.
+    "$here/tools/install-deps.sh"
+    threaded=(capture_test encoder_test convert_test effects_test picfx_dialogs_test
+              editor_pictureviewer_test media_test media_view_test window_test
+              platform_dialogs_test platform_net_test share_connection_test)
+    dir="$here/build-tsan"
+    mkdir -p "$dir"
+    cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_BUILD_BENCH=OFF -DKIVO_TSAN=ON
+    cmake --build "$dir" -j "$jobs" --target "${threaded[@]}" 2>&1 | tee "$dir/build.log"
+    if grep -q "warning:" "$dir/build.log"; then
+      echo "kivo.sh: the build gave compiler warnings (see $dir/build.log)" >&2
+      exit 1
+    fi
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/sanitizer/tsan.supp"
+    # ThreadSanitizer cannot lay out its shadow memory under some kernels'
+    # address randomisation; the tests run without it where that may be turned off.
+    norandom=()
+    if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+    pattern="^($(IFS='|'; echo "${threaded[*]}"))\$"
+    (cd "$dir" && QT_QPA_PLATFORM=offscreen "${norandom[@]}" ctest --output-on-failure -j "$jobs" \
+      --timeout 600 -R "$pattern")
+    ;;
   fuzz)
     # The fuzz targets are built on their own with clang (no Qt)
     # and each runs 20 seconds from the committed seeds (the picture decoders,
@@ -96,7 +123,7 @@ case "${1:-}" in
     fuzz_run "$here/build-fuzz-share/kivo_fuzz_share_sessions" share "$here/share/fuzz/corpus"
     ;;
   *)
-    echo "usage: $0 run|test|sanitize|fuzz" >&2
+    echo "usage: $0 run|test|sanitize|tsan|fuzz" >&2
     exit 2
     ;;
 esac
