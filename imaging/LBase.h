@@ -4,8 +4,6 @@
 // the rest of the library's own words.
 #include <string>
 
-#include "platform/core/WinTypes.h"
-
 namespace imaging {
 
 class LBase {
@@ -24,11 +22,8 @@ public:
     // The text of a result code; a fixed text naming the number for codes
     // this library never returns. Any thread.
     static std::string GetErrorString(int code);
-    // Shows text in a modal message box owned by owner (0: none) through the
-    // platform's message box seam; returns 1. User-interface thread. Defined in
-    // the picture view library (kivo_imaging_view), as it needs the window
-    // system; the picture library itself has no windows.
-    static int DisplayError(platform::HWND owner, const std::string& text);
+    // The library's error box, DisplayError, needs the window system and so
+    // lives with the picture views (imaging/view/DisplayError.h).
 
     // Switches the object's callbacks on or off and returns the previous state.
     bool EnableCallBack(bool enable);

@@ -5,6 +5,7 @@
 #include "editor/dialogs/CCaptureSaveDlg.h"
 #include "editor/movieviewer/MovieViewerTemplate.h"
 #include "imaging/ErrorCodes.h"
+#include "imaging/view/DisplayError.h"
 #include "imaging/view/LBitmapWindow.h"
 #include "platform/core/Controls.h"
 #include "platform/core/WindowZOrder.h"
@@ -181,7 +182,7 @@ void CMovieViewerDlg::OnOpenFile() {
         if (result != imaging::kSuccess) {
             EmptySlider();
             SetCursor(Cursor::Arrow);
-            LBase::DisplayError(GetSafeHwnd(), LBase::GetErrorString(result));
+            imaging::DisplayError(GetSafeHwnd(), LBase::GetErrorString(result));
             return;
         }
         if (!SetUpPlayer()) {

@@ -21,6 +21,8 @@ using COLORREF = std::uint32_t;  // 0x00BBGGRR, as RGB() builds it
 // unique within that process in the low 32 bits, so a handle printed on a
 // command line names the same window in every process. 0 is no window.
 using HWND = std::int64_t;
+// The process id a handle belongs to.
+inline std::int64_t HandleProcess(HWND hwnd) { return hwnd >> 32; }
 
 struct POINT {
     int x = 0;

@@ -10,8 +10,6 @@ class Window;
 
 // A new handle of this process: its pid in the high half, a fresh number below.
 HWND AllocateHandle();
-// The process id a handle belongs to.
-inline std::int64_t HandleProcess(HWND hwnd) { return hwnd >> 32; }
 bool IsLocalHandle(HWND hwnd);
 
 // The live window of this process with that handle, or nullptr.

@@ -1,6 +1,6 @@
 #include "platform/ipc/Hub.h"
 
-#include "platform/core/WindowRegistry.h"
+#include "platform/core/WinTypes.h"
 #include "platform/ipc/Connection.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/Frame.h"

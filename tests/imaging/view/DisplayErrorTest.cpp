@@ -1,9 +1,10 @@
-// LBase::DisplayError goes through the platform's message box seam. (Kept
+// The library's error box (DisplayError) goes through the platform's message box seam. (Kept
 // apart from the window tests: Dialogs.h and Window.h both define IDOK.)
 #include <gtest/gtest.h>
 
 #include "imaging/ErrorCodes.h"
 #include "imaging/LBase.h"
+#include "imaging/view/DisplayError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 
@@ -14,7 +15,7 @@ TEST(DisplayErrorTest, ShowsTheTextInAMessageBox) {
     platform::ScriptedDialogs* dialogs = scripted.get();
     dialogs->QueueMessageBoxAnswer(platform::IDOK);
     auto previous = platform::SetDialogProvider(std::move(scripted));
-    EXPECT_EQ(LBase::DisplayError(0, LBase::GetErrorString(kErrorCorrupt)), 1);
+    EXPECT_EQ(DisplayError(0, LBase::GetErrorString(kErrorCorrupt)), 1);
     const auto calls = dialogs->Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, "The picture file is damaged or incomplete");
