@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ConvertCommandLine.h"
-#include "ConvertResources.h"
+#include "convert/ConvertCommandLine.h"
+#include "convert/ConvertResources.h"
 
 namespace {
 

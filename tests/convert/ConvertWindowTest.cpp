@@ -6,9 +6,9 @@
 #include <QEvent>
 #include <QTest>
 
-#include "CConvertDlg.h"
-#include "ConvertFailureText.h"
-#include "ConvertResources.h"
+#include "convert/CConvertDlg.h"
+#include "convert/ConvertFailureText.h"
+#include "convert/ConvertResources.h"
 #include "encoder/EncodeResult.h"
 #include "platform/core/Controls.h"
 #include "platform/dialogs/ScopedDialogProvider.h"
