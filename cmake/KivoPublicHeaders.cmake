@@ -3,8 +3,9 @@
 #   kivo_public_headers(<target> <folder>... [ONLY <header>...])
 #
 # links every header directly in each <folder> (not its sub-folders: those
-# are libraries of their own; with ONLY, just the headers named) into ${CMAKE_BINARY_DIR}/include/<target>/<folder>/
-# and makes that include root the target's public include path. So
+# are libraries of their own; with ONLY, just the headers named) into
+# ${CMAKE_BINARY_DIR}/include/<target>/<folder>/ and makes that include root
+# the target's public include path. So
 # "platform/core/Window.h" is found only by targets that link
 # kivo_platform_core, directly or through a PUBLIC dependency, and a header
 # used without its library fails to compile: the layering holds for headers,
