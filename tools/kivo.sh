@@ -86,7 +86,10 @@ case "${1:-}" in
       echo "kivo.sh: the build gave compiler warnings (see $dir/build.log)" >&2
       exit 1
     fi
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/sanitizer/tsan.supp"
+    # Allocations and copies that Qt, FFmpeg or ALSA make inside themselves
+    # (a thread pool's tasks, scaled pictures) are theirs to order: only calls
+    # from our own code are checked.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$here/tests/sanitizer/tsan.supp"
     # ThreadSanitizer cannot lay out its shadow memory under some kernels'
     # address randomisation; the tests run without it where that may be turned off.
     norandom=()
