@@ -80,20 +80,22 @@ case "${1:-}" in
               platform_dialogs_test platform_net_test share_connection_test)
     dir="$here/build-tsan"
     mkdir -p "$dir"
+    # Allocations and copies that Qt, FFmpeg or ALSA make inside themselves
+    # (a thread pool's tasks, scaled pictures) are theirs to order: only calls
+    # from our own code are checked. Set for the build too, which runs the
+    # skin painter it has just built.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$here/tests/sanitizer/tsan.supp"
+    # ThreadSanitizer cannot lay out its shadow memory under some kernels'
+    # address randomisation: the build (which runs the skin painter) and the
+    # tests run without it where that may be turned off.
+    norandom=()
+    if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
     cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_BUILD_BENCH=OFF -DKIVO_TSAN=ON
-    cmake --build "$dir" -j "$jobs" --target "${threaded[@]}" 2>&1 | tee "$dir/build.log"
+    "${norandom[@]}" cmake --build "$dir" -j "$jobs" --target "${threaded[@]}" 2>&1 | tee "$dir/build.log"
     if grep -q "warning:" "$dir/build.log"; then
       echo "kivo.sh: the build gave compiler warnings (see $dir/build.log)" >&2
       exit 1
     fi
-    # Allocations and copies that Qt, FFmpeg or ALSA make inside themselves
-    # (a thread pool's tasks, scaled pictures) are theirs to order: only calls
-    # from our own code are checked.
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$here/tests/sanitizer/tsan.supp"
-    # ThreadSanitizer cannot lay out its shadow memory under some kernels'
-    # address randomisation; the tests run without it where that may be turned off.
-    norandom=()
-    if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
     pattern="^($(IFS='|'; echo "${threaded[*]}"))\$"
     (cd "$dir" && QT_QPA_PLATFORM=offscreen "${norandom[@]}" ctest --output-on-failure -j "$jobs" \
       --timeout 600 -R "$pattern")
