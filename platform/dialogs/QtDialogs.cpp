@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/WindowRegistry.h"
@@ -25,8 +26,19 @@ Result OnGuiThread(Work work, Result failure) {
         return failure;
     }
     if (QThread::currentThread() == app->thread()) return work();
+    // Qt's blocking call returns once the answer is in; the lock also shows
+    // that order to the thread checker, which cannot see Qt's own wait.
+    std::mutex handOver;
     Result result = failure;
-    QMetaObject::invokeMethod(app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            Result answer = work();
+            const std::lock_guard lock(handOver);
+            result = std::move(answer);
+        },
+        Qt::BlockingQueuedConnection);
+    const std::lock_guard lock(handOver);
     return result;
 }
 
