@@ -41,7 +41,9 @@ using namespace kivo::usertest;
 
 constexpr const char* kAddressA = "127.0.0.2";
 constexpr const char* kAddressB = "127.0.0.3";
-// A download of 50 MB through two event loops on a loaded 2-core machine.
+// What goes through both programs and the network, on a loaded 2-core machine.
+constexpr int kNetworkMs = 90000;
+// A download of 50 MB through two event loops.
 constexpr int kDownloadMs = 300000;
 
 // The share page, in page coordinates.
@@ -211,6 +213,8 @@ public:
             if (w.rect.size() == kAddressDialogSize) return w;
         return std::nullopt;
     }
+    // Moves the pointer where nothing reacts to it or shows a tip over the page.
+    void PointerAway() const { session.Input().MoveTo(session.At(420, 20)); }
     void Snapshot(const QString& name) const { session.Desktop().Snapshot(address + "-" + name); }
 
     QString address;
@@ -252,12 +256,16 @@ protected:
         a.Snapshot("address-typed");
         a.session.Input().Click(origin + kAddressAdd.center());
         ASSERT_TRUE(Eventually([&] { return !a.AddressDialog(); })) << "the address dialog stayed open";
+        a.PointerAway();
     }
 
     // Waits for A's completion box, then closes it with Enter.
     void ConfirmDownload(const QString& shot, int ms) {
-        ASSERT_TRUE(Eventually([&] { return a.Box(kDoneCaption).has_value(); }, ms)) << "no completion box";
+        std::optional<ScreenWindow> box;
+        ASSERT_TRUE(Eventually([&] { return (box = a.Box(kDoneCaption)).has_value(); }, ms)) << "no completion box";
         a.Snapshot(shot);
+        // The box has the keyboard once its text is clicked.
+        a.session.Input().Click(box->rect.topLeft() + QPoint(box->rect.width() / 2, 8));
         a.session.Input().Key("Return");
         ASSERT_TRUE(Eventually([&] { return !a.Box(kDoneCaption); })) << "the completion box stayed open";
     }
@@ -279,7 +287,7 @@ TEST_F(ShareUser, RefusedThenAcceptedPeerSharesItsPicturesWithTheOther) {
     // handed over to the other.
     ASSERT_TRUE(a.session.Program().Running() && b.session.Program().Running());
     // Each editor started its PeerAlbum, listening on its own address.
-    ASSERT_TRUE(Eventually([&] { return Listening(kAddressA) && Listening(kAddressB); }))
+    ASSERT_TRUE(Eventually([&] { return Listening(kAddressA) && Listening(kAddressB); }, kNetworkMs))
         << "the sharing programs do not listen on " << kAddressA << " and " << kAddressB << " port " << port;
 
     for (Computer* c : {&a, &b}) c->session.Click(EditorButton::Share);
@@ -294,12 +302,12 @@ TEST_F(ShareUser, RefusedThenAcceptedPeerSharesItsPicturesWithTheOther) {
     ASSERT_FALSE(b.RadioOn(kAcceptRadio) || b.RadioOn(kRefuseRadio)) << "a radio button is on at the start";
     ASSERT_TRUE(b.ChooseRadio(kRefuseRadio, kAcceptRadio)) << "the refuse radio button did not turn on";
     b.Snapshot("refusing");
-    AddAddressOnA(kAddressB);
+    ASSERT_NO_FATAL_FAILURE(AddAddressOnA(kAddressB));
     ASSERT_TRUE(Eventually([&] {
         const auto sockets = Between();
         return !sockets.empty() &&
                std::all_of(sockets.begin(), sockets.end(), [](const TcpSocket& s) { return s.state == kTimeWait; });
-    })) << "the refused connection was not closed on both sides";
+    }, kNetworkMs)) << "the refused connection was not closed on both sides";
     a.Snapshot("refused");
     EXPECT_TRUE(a.Rows(kAddressList).empty()) << "a row for the peer that refused";
     EXPECT_TRUE(a.Rows(kFileList).empty()) << "files of the peer that refused";
@@ -309,8 +317,9 @@ TEST_F(ShareUser, RefusedThenAcceptedPeerSharesItsPicturesWithTheOther) {
     // B accepts; A asks again: B's row comes connected, with B's two files.
     ASSERT_TRUE(b.ChooseRadio(kAcceptRadio, kRefuseRadio)) << "the accept radio button did not turn on";
     b.Snapshot("accepting");
-    AddAddressOnA(kAddressB);
-    ASSERT_TRUE(Eventually([&] { return a.Rows(kAddressList).size() == 1 && a.Rows(kFileList).size() == 2; }))
+    ASSERT_NO_FATAL_FAILURE(AddAddressOnA(kAddressB));
+    ASSERT_TRUE(Eventually([&] { return a.Rows(kAddressList).size() == 1 && a.Rows(kFileList).size() == 2; },
+                           kNetworkMs))
         << "A does not show B's row and its two files";
     a.Snapshot("connected");
     const auto sockets = Between();
@@ -336,12 +345,13 @@ TEST_F(ShareUser, RefusedThenAcceptedPeerSharesItsPicturesWithTheOther) {
         return a.session.PageAt(kFileList.x() + 60, kFileList.y() + band.center().y());
     };
     a.session.Input().DoubleClick(rowMiddle(files[1]));
-    ConfirmDownload("photo-done", kDownloadMs);
+    ASSERT_NO_FATAL_FAILURE(ConfirmDownload("photo-done", kDownloadMs));
     EXPECT_TRUE(ReadAll(folder + "/photo.jpg") == ReadAll(b.Pictures() + "/photo.jpg")) << "the photo differs";
 
     a.session.Input().Click(rowMiddle(files[0]));
     a.session.Input().Click(a.Middle(kFetchButton));
-    ConfirmDownload("big-done", kDownloadMs);
+    a.PointerAway();
+    ASSERT_NO_FATAL_FAILURE(ConfirmDownload("big-done", kDownloadMs));
     EXPECT_TRUE(ReadAll(folder + "/big.bmp") == ReadAll(b.Pictures() + "/big.bmp")) << "the big picture differs";
 
     // A's picture viewer: the tree's "Pictures", opened, its first entry is
