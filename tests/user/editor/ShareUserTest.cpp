@@ -11,7 +11,8 @@
 //    connected and B's two files are listed;
 //  - A downloads B's photo (double click) and a 50 MB picture ("파일 전송"),
 //    each ending with the completion box, and finds both byte for byte in
-//    Pictures/127.0.0.3 and in the picture viewer's grid.
+//    Pictures/127.0.0.3 and in the picture viewer's grid;
+//  - both close their editors, which end their PeerAlbums.
 //
 // What the network saw is read from the kernel's TCP table: B's listener,
 // and the refused connection closed by both sides (its TIME_WAIT entry).
@@ -368,6 +369,14 @@ TEST_F(ShareUser, RefusedThenAcceptedPeerSharesItsPicturesWithTheOther) {
     a.Snapshot("album");
     // B's side shows no peer: only A asked.
     EXPECT_TRUE(b.Rows(kAddressList).empty());
+
+    // Closing the editors ends their sharing programs: nobody listens any more.
+    for (Computer* c : {&a, &b}) {
+        c->session.Click(EditorButton::Close);
+        EXPECT_TRUE(c->session.Program().WaitForExit(kDeadlineMs)) << c->address.toStdString() << " kept running";
+    }
+    EXPECT_TRUE(Eventually([&] { return !Listening(kAddressA) && !Listening(kAddressB); }, kNetworkMs))
+        << "a sharing program outlived its editor";
 }
 
 }  // namespace
