@@ -284,8 +284,8 @@ TEST_F(ShareUser, RefusedThenAcceptedPeerSharesItsPicturesWithTheOther) {
     ASSERT_TRUE(WriteBigPicture(b.Pictures() + "/big.bmp", kBigColour));
     ASSERT_TRUE(a.session.Launch());
     ASSERT_TRUE(b.session.Launch());
-    // Two editors of the same user name, each on its own screen: neither
-    // handed over to the other.
+    // Two editors of one user, each in a logon of its own (its runtime
+    // folder) on its own screen: neither handed over to the other.
     ASSERT_TRUE(a.session.Program().Running() && b.session.Program().Running());
     // Each editor started its PeerAlbum, listening on its own address.
     ASSERT_TRUE(Eventually([&] { return Listening(kAddressA) && Listening(kAddressB); }, kNetworkMs))
