@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kWidth = 390;
+constexpr int kWidth = 384;
 constexpr int kHeight = 336;
 constexpr int kCorner = 24;
 

@@ -98,11 +98,6 @@ public:
             if (!window) window = m_screen.FindWindow(p.caption, child.Pid());
             if (window) {
                 auto now = m_screen.Sample(window);
-                if (std::getenv("DBG") && now && last && now->pixels.size() == last->pixels.size()) {
-                    int d = 0; std::size_t first = 0;
-                    for (std::size_t i = 0; i < now->pixels.size(); ++i) if (now->pixels[i] != last->pixels[i]) { if (!d) first = i; ++d; }
-                    std::fprintf(stderr, "%s %dx%d diff %d first %zu drawn %ld\n", p.label.c_str(), now->width, now->height, d, first, (long)std::count(now->drawn.begin(), now->drawn.end(), 1));
-                }
                 if (!now || !last || now->pixels != last->pixels) {
                     sameSince = Clock::now();
                 } else if (Clock::now() - sameSince >= kSettleFor) {
