@@ -109,8 +109,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         Close(child, window);
-        const bool ok = !p.settled.pixels.empty() &&
-                        std::count(p.settled.drawn.begin(), p.settled.drawn.end(), 1) * 4 > static_cast<long>(p.settled.drawn.size());
+        // A quarter of the sampled pixels drawn at least, or the window is not what to wait for.
+        const long drawn = std::count(p.settled.drawn.begin(), p.settled.drawn.end(), 1);
+        const bool ok = !p.settled.pixels.empty() && drawn * 4 > static_cast<long>(p.settled.drawn.size());
         if (!ok)
             std::fprintf(stderr, "bench_startup: %s never showed a settled main window (%s)\n", p.label.c_str(),
                          !window ? "no window of that caption" : last ? "it kept changing" : "not viewable");
@@ -165,7 +166,8 @@ bool RunOnScreen(const Options& o, bool withManager) {
     StartupInstall install;
     if (!screen.Start(withManager) || !install.Prepare(o.build, screen.DisplayName())) return false;
 
-    Program reference{"minimal Qt 6 (shaped)", o.build + "/Bin/bench_startup_minimal", "KivoStartupReference", {}, {}, {}, {}};
+    Program reference{
+        "minimal Qt 6 (shaped)", o.build + "/Bin/bench_startup_minimal", "KivoStartupReference", {}, {}, {}, {}};
     std::vector<Program> programs{
         {"KivoView (test camera)", "KivoView", "KIVOVIEW", {}, {}, {}, {}},
         {"KivoEdit", "KivoEdit", "KIVOEDIT", {}, {}, {}, {}},

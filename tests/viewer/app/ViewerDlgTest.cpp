@@ -120,7 +120,8 @@ protected:
 // Every transition of the mode machine, in one run: the mode, each named
 // button's enabled state and normal look, the mode menu's check and states.
 TEST_F(ViewerDlgTest, TheCaptureStartsOnceTheWindowHasPainted) {
-    m_viewer = std::make_unique<TestViewer>(m_install.Skin(), m_install.Own(), kivo::test::ViewerInstall::Settings(false));
+    m_viewer =
+        std::make_unique<TestViewer>(m_install.Skin(), m_install.Own(), kivo::test::ViewerInstall::Settings(false));
     ASSERT_TRUE(m_viewer->Create());
     m_viewer->ShowWindow(SW_SHOW);
     QCoreApplication::sendPostedEvents();  // what was posted is not the start
