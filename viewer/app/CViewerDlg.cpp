@@ -6,6 +6,7 @@
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoViewIds.h"
 #include "resources/skins/KvResIds.h"
+#include "toolkit/AfterFirstPaint.h"
 #include "toolkit/BitmapToRegion.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
@@ -124,7 +125,9 @@ bool CViewerDlg::OnInitDialog() {
     m_pPreview->Create(this);
     m_pSurveillance = std::make_unique<CSurveillance>(m_pSkin);
     m_pSurveillance->LoadFont();
-    PostMessage(WM_VIEWER_START, 0, 0);
+    // The capture start (camera, sound devices, menus) waits until the main
+    // window is on the screen, which is what posting it always meant.
+    AfterFirstPaint(*this, [this] { PostMessage(WM_VIEWER_START, 0, 0); });
     return true;
 }
 
