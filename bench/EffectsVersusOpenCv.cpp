@@ -268,11 +268,15 @@ std::vector<Case> Cases(const Pixels& source) {
                 [](cv::Mat& m) { cv::add(m, cv::Scalar(77, 77, 77), m); }),
         InPlace("ChangeContrast/300", both, source, [](Pixels& p) { return fx::ChangeContrast(p, 300); },
                 [contrast](cv::Mat& m) { cv::LUT(m, contrast, m); }),
-        InPlace("ChangeHue/90", both, source, [](Pixels& p) { return fx::ChangeHue(p, 90); },
-                [hue](cv::Mat& m) {
-                    cv::cvtColor(m, m, cv::COLOR_BGR2HSV);
-                    cv::LUT(m, hue, m);
-                    cv::cvtColor(m, m, cv::COLOR_HSV2BGR);
+        // cvtColor in place copies the picture into new memory first (ten
+        // times the conversion here), so the round trip goes through a kept
+        // HSV array and back into the picture.
+        InPlace("ChangeHue/90", "in place | through a kept HSV array back in place", source,
+                [](Pixels& p) { return fx::ChangeHue(p, 90); },
+                [hue, hsv = std::make_shared<cv::Mat>()](cv::Mat& m) {
+                    cv::cvtColor(m, *hsv, cv::COLOR_BGR2HSV);
+                    cv::LUT(*hsv, hue, *hsv);
+                    cv::cvtColor(*hsv, m, cv::COLOR_HSV2BGR);
                 }),
         InPlace("Mosaic/16", "in place | area resize down into a kept array, nearest up in place", source,
                 [](Pixels& p) { return fx::Mosaic(p, 16); },

@@ -4,15 +4,18 @@
 // source get the fill colour.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <tuple>
 #include <numbers>
+#include <tuple>
 #include <utility>
+#include <vector>
 
+#include "imaging/effects/EffectThreads.h"
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
 #include "imaging/effects/VectorLevel.h"
@@ -425,9 +428,18 @@ bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
         s.y = fixed(-cx * sine + cy * cosine + p.height / 2.0 - 0.5);
         return s;
     };
-    ForEachBand(height, detail::PixelCount(out), [&](int first, int end) {
-        if (p.bitsPerPixel == 8) SampleRows<1>(p, out, first, end, rowStart, fill);
-        else SampleRows<3>(p, out, first, end, rowStart, fill);
+    // The threads take rows a tile high from a shared counter rather than a
+    // fixed half each: rows differ in how much of them is sampled, and on a
+    // busy machine one thread may get a core later than the other.
+    const std::vector<Band> bands = PlanBands(height, detail::PixelCount(out));
+    std::atomic<int> nextTile{0};
+    RunBands(bands, [&](std::size_t) {
+        for (int tile = nextTile++; tile * kTileRows < height; tile = nextTile++) {
+            const int first = tile * kTileRows;
+            const int end = std::min(height, first + kTileRows);
+            if (p.bitsPerPixel == 8) SampleRows<1>(p, out, first, end, rowStart, fill);
+            else SampleRows<3>(p, out, first, end, rowStart, fill);
+        }
     });
     ReplaceKeepingMemory(p, std::move(out));
     return true;
