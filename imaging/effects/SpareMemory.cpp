@@ -17,6 +17,10 @@ namespace {
 
 // Smaller blocks come from the allocator's own free lists, already touched.
 constexpr std::size_t kWorthKeeping = std::size_t{4} << 20;
+// Fresh blocks from this size on get their pages made present before they
+// are written (PrepareFreshBlock): the C library maps blocks from 128 KB on
+// afresh until its threshold has grown.
+constexpr std::size_t kWorthPreparing = std::size_t{256} << 10;
 
 std::mutex gLock;
 std::vector<std::uint8_t> gSpare;
@@ -37,7 +41,8 @@ constexpr std::size_t kOwnMapping = std::size_t{32} << 20;
 #endif
 
 // Makes the pages of [data, data + bytes), fresh memory of the caller's own
-// block, present before the pixels are written: one fault a 4 KB page on first
+// block (and of the pages it shares, which are present already or stay
+// zero), present before the pixels are written: one fault a 4 KB page on first
 // touch costs far more on virtual machines than zeroing the page (1.7 ms a
 // MB and more, against a fraction of that), so blocks of their own mapping
 // ask for 2 MB pages where those fit whole, and the kernel fills in every
@@ -89,7 +94,7 @@ Pixels MakeUnsetPicture(int width, int height, int bitsPerPixel) {
         // Reserving takes address space only, so the pages can be prepared
         // before the zeroing below touches them.
         block.reserve(bytes);
-        if (bytes >= kWorthKeeping) PrepareFreshBlock(block.data(), bytes, std::int64_t{width} * height);
+        if (bytes >= kWorthPreparing) PrepareFreshBlock(block.data(), bytes, std::int64_t{width} * height);
     }
     // Shrinking writes nothing; growing zeroes the new tail, memory whose
     // pages are present.
