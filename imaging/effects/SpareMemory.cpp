@@ -57,8 +57,8 @@ void PrepareFreshBlock(std::uint8_t* data, std::size_t bytes, std::int64_t pixel
     if (bytes >= kOwnMapping && hugeFirst < hugeEnd) {
         madvise(reinterpret_cast<void*>(hugeFirst), hugeEnd - hugeFirst, MADV_HUGEPAGE);
     }
-    // Page-aligned ends: the first page may hold the allocator's own header
-    // (present already), the last page is the block's own.
+    // From the start of the page the block begins in: the kernel takes
+    // page-aligned ranges.
     const std::uintptr_t first = start & ~(kPage - 1);
     const auto chunks = static_cast<int>((end - first + kHugePage - 1) / kHugePage);
     ForEachBand(chunks, pixels, [&](int from, int to) {
