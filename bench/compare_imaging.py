@@ -151,7 +151,7 @@ def ours(bench, repeat):
         check=True, capture_output=True, text=True).stdout
     medians = {}
     for entry in json.loads(out)["benchmarks"]:
-        if entry.get("aggregate_name") != "median":
+        if entry.get("aggregate_name", "median") != "median":  # one repetition: no aggregates
             continue
         name, size = entry["run_name"].split("/large:")
         medians[(name, int(size[0]))] = entry["real_time"]
@@ -177,7 +177,7 @@ def jpeg_rows(bench, folder, repeat):
          "--benchmark_report_aggregates_only=true", "--benchmark_filter=/large:1"],
         check=True, capture_output=True, text=True, env={**os.environ, "KIVO_BENCH_JPEG_DIR": folder}).stdout
     mine = {e["run_name"].split("/")[0]: e["real_time"] for e in json.loads(out)["benchmarks"]
-            if e.get("aggregate_name") == "median"}
+            if e.get("aggregate_name", "median") == "median"}
     ppm = os.path.join(folder, "sample1.ppm")
     jpg = os.path.join(folder, "sample1.jpg")
     decode = command_ms([djpeg, "-outfile", os.devnull, jpg], repeat)
