@@ -62,9 +62,9 @@ void CViewerDlg::SetUpMenus() {
     InitMenuColours(m_optionsMenu, strip);
     InitMenuColours(m_modeMenu, strip);
     AddItems(m_modeMenu, kModeItems);
-    m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, m_nMode == MODE_PREVIEW ? kCheckIcon : kNoIcon);
-    m_modeMenu.SetItemIcon(ID_MODE_RECORD, m_nMode == MODE_RECORDING ? kCheckIcon : kNoIcon);
-    m_modeMenu.SetItemIcon(ID_MODE_CCTV, m_nMode == MODE_SURVEILLANCE ? kCheckIcon : kNoIcon);
+    const std::pair<int, ViewerMode> checkedIn[] = {
+        {ID_MODE_PREVIEW, ViewerMode::Preview}, {ID_MODE_RECORD, ViewerMode::Recording}, {ID_MODE_CCTV, ViewerMode::Surveillance}};
+    for (const auto& [item, mode] : checkedIn) m_modeMenu.SetItemIcon(item, m_mode == mode ? kCheckIcon : kNoIcon);
 }
 
 int CViewerDlg::ShowMenu(CSkinPopupMenu& menu, int x, int y) { return menu.Show(x, y); }
