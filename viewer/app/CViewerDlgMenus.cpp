@@ -1,5 +1,7 @@
 // The main window's popup menus: their set-up, the open look of the menu
 // buttons, the mode, album and help menus, the help pages and the about box.
+#include <utility>
+
 #include "platform/dialogs/Dialogs.h"
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoViewIds.h"
@@ -62,8 +64,10 @@ void CViewerDlg::SetUpMenus() {
     InitMenuColours(m_optionsMenu, strip);
     InitMenuColours(m_modeMenu, strip);
     AddItems(m_modeMenu, kModeItems);
-    const std::pair<int, ViewerMode> checkedIn[] = {
-        {ID_MODE_PREVIEW, ViewerMode::Preview}, {ID_MODE_RECORD, ViewerMode::Recording}, {ID_MODE_CCTV, ViewerMode::Surveillance}};
+    // The check starts on the item of the current mode.
+    const std::pair<int, ViewerMode> checkedIn[] = {{ID_MODE_PREVIEW, ViewerMode::Preview},
+                                                    {ID_MODE_RECORD, ViewerMode::Recording},
+                                                    {ID_MODE_CCTV, ViewerMode::Surveillance}};
     for (const auto& [item, mode] : checkedIn) m_modeMenu.SetItemIcon(item, m_mode == mode ? kCheckIcon : kNoIcon);
 }
 
