@@ -303,8 +303,8 @@ void CViewerDlg::SetLooks(int id, int normal, int hover, int pressed, int disabl
     button->Enable(1);
 }
 
-void CViewerDlg::EnableButtons(const IdList& ids, int flag) {
-    for (int id : ids)
+void CViewerDlg::EnableButtons(const IdList& buttons, int flag) {
+    for (int id : buttons)
         if (CSkinButton* button = Button(id); button && button->Widget()) button->Enable(flag);
 }
 

@@ -101,7 +101,7 @@ private:
     void ToggleLivePicture();
     void SetNormalLook(int id, int look);
     void SetLooks(int id, int normal, int hover, int pressed, int disabled);
-    void EnableButtons(const viewer::IdList& ids, int flag);
+    void EnableButtons(const viewer::IdList& buttons, int flag);
     // The only way the mode changes: applies the event's rule (ViewerModes.h).
     void EnterMode(viewer::ModeChange change);
     void ShowStatus(int look);
