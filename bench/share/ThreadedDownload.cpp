@@ -1,14 +1,12 @@
 #include "ThreadedDownload.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 
 #include <chrono>
 #include <future>
 
 #include "CpuPlacement.h"
+#include "RunUntil.h"
 #include "platform/net/AsyncListener.h"
 #include "platform/net/AsyncSocket.h"
 #include "platform/net/ReadWatch.h"
@@ -27,19 +25,6 @@ struct ServerSide : share::ServerHost {
     void WantAddressBook() override { session->SetAddressBook({}); }
     void Log(const std::string&) override {}
 };
-
-template <typename Pred>
-bool RunUntil(Pred pred, int ms = 120000) {
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;  // to look at the clock while nothing comes
-    wake.start(100);
-    while (!pred()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 }  // namespace
 
