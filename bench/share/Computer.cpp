@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CpuPlacement.h"
+
 namespace sharebench {
 
 namespace fs = std::filesystem;
@@ -46,8 +48,11 @@ Computer::~Computer() {
     }
 }
 
-bool Computer::Start(const QStringList& arguments) {
+bool Computer::Start(const QStringList& arguments, int cpu) {
+    // A child takes the CPU set of the thread that starts it.
+    Pin(0, cpu);
     m_editor.start(QCoreApplication::applicationFilePath(), arguments);
+    Pin(0, -1);
     return m_editor.waitForStarted(kWaitMs) && Ask("") == "ready";
 }
 

@@ -20,9 +20,10 @@ public:
     Computer& operator=(const Computer&) = delete;
 
     const std::string& Pictures() const { return m_pictures; }
-    // Starts the helper with these arguments in the computer's environment;
-    // true once it has said "ready".
-    bool Start(const QStringList& arguments);
+    // Starts the helper with these arguments in the computer's environment,
+    // pinned to cpu (-1: unpinned); the programs it starts inherit the CPU.
+    // True once it has said "ready".
+    bool Start(const QStringList& arguments, int cpu);
     // Sends a command line and waits for the helper's answer line (empty when it ended).
     std::string Ask(const std::string& command);
 

@@ -14,9 +14,11 @@
 //   - ceiling: the minimal lock-step loop, and the same loop saving the file.
 // Every editor is this program run again as a helper process.
 //
-//   bench_share_editors [--rounds N] [--mb M]
-// Placement: the programs run where the scheduler puts them; run the whole
-// benchmark under taskset to pin them all (children inherit the CPU set).
+//   bench_share_editors [--rounds N] [--mb M] [--placement K]
+// Placement (K, as in bench_share_download): 1 every process on one CPU;
+// 2 the serving computer (its editor and PeerAlbum, the serving thread of
+// PeerAlbum alone and of the ceilings) on one CPU and the fetching side on
+// the other; 3 (default) where the scheduler puts them.
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@
 
 #include "BenchFigures.h"
 #include "CommandInput.h"
+#include "CpuPlacement.h"
 #include "Computer.h"
 #include "LockStepCeiling.h"
 #include "NullEditor.h"
@@ -137,6 +140,9 @@ int main(int argc, char** argv) {
     }
     const int rounds = Argument(argc, argv, "--rounds", 5);
     const std::int64_t size = std::int64_t{Argument(argc, argv, "--mb", 50)} * 1024 * 1024;
+    const std::vector<Placement> placements = Placements();
+    const Placement placement =
+        placements[std::min<std::size_t>(placements.size(), static_cast<std::size_t>(Argument(argc, argv, "--placement", 3))) - 1];
     const double chunks = std::ceil(static_cast<double>(size) / share::kMaxChunk);
 
     QTemporaryDir dir;
@@ -154,16 +160,18 @@ int main(int argc, char** argv) {
         const std::string block(1 << 20, 'k');
         for (std::int64_t i = 0; i < size / static_cast<std::int64_t>(block.size()); ++i) out << block;
     }
-    if (port == 0 || !b.Start({"--role", "page", "--accept"}) || !a.Start({"--role", "page"}) ||
-        !n.Start({"--role", "null", PEERALBUM_PATH}) || a.Ask("connect 127.0.0.2") != "connected" ||
+    const int server = placement.serverCpu, client = placement.clientCpu;
+    if (port == 0 || !b.Start({"--role", "page", "--accept"}, server) || !a.Start({"--role", "page"}, client) ||
+        !n.Start({"--role", "null", PEERALBUM_PATH}, client) || a.Ask("connect 127.0.0.2") != "connected" ||
         n.Ask("connect 127.0.0.2") != "connected") {
         std::fprintf(stderr, "bench_share_editors: the computers did not come up\n");
         return 1;
     }
     const std::string received = base + "/received";
     std::filesystem::create_directories(received);
-    ThreadedDownload alone(b.Pictures(), received, "big.bin", size, -1);
-    LockStepCeiling ceiling(-1);
+    ThreadedDownload alone(b.Pictures(), received, "big.bin", size, server);
+    LockStepCeiling ceiling(server);
+    Pin(0, client);
     if (!alone.Ready() || !ceiling.Ready()) {
         std::fprintf(stderr, "bench_share_editors: no loopback connection\n");
         return 1;
@@ -201,8 +209,11 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < times[of].size(); ++i) r.push_back(times[to][i] / times[of][i]);
         return r;
     };
-    std::printf("%lld MB, %d rounds, medians; a share is the median of the per-round time ratios\n\n",
-                static_cast<long long>(size >> 20), rounds);
+    Pin(0, -1);
+    std::printf("%lld MB, %d rounds, %s (serving side %s, fetching side %s), medians; a share is the median of "
+                "the per-round time ratios\n\n",
+                static_cast<long long>(size >> 20), rounds, placement.name.c_str(), CpuName(server).c_str(),
+                CpuName(client).c_str());
     std::printf("| Download | Throughput | Time a chunk | Share page's throughput, as a share of this |\n");
     std::printf("|---|---|---|---|\n");
     const char* names[5] = {"Share page (two editors, two PeerAlbums)", "Null editor (same programs, no page)",
