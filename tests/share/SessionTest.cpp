@@ -229,6 +229,10 @@ TEST_F(SessionTest, ADownloadThatCannotBeWrittenStopsWithoutClaimingItsBytes) {
         const auto progress = link.RecordsOf(REC_FILE_REQUEST);
         ASSERT_FALSE(progress.empty());
         EXPECT_LT(std::stoll(progress.back().Text()), static_cast<long long>(size));
+        // Failed at the close after the last chunk: the editor last hears of the two chunks before it.
+        if (size == 20000) {
+            EXPECT_EQ(progress.back().Text(), std::to_string(2 * kMaxChunk));
+        }
         EXPECT_FALSE(fs::exists(fs::symlink_status(Downloaded("big.jpg"))));  // the partial file is gone
         EXPECT_TRUE(link.client.FilePath().empty());
         EXPECT_FALSE(link.closed);
