@@ -33,9 +33,10 @@ bool FrameConverter::Convert(const AVFrame* frame, imaging::Pixels& out, int wid
             int* inverse = nullptr;
             int* table = nullptr;
             int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
-            sws_getColorspaceDetails(m_scale.get(), &inverse, &srcRange, &table, &dstRange, &brightness, &contrast,
-                                     &saturation);
-            sws_setColorspaceDetails(m_scale.get(), inverse, 1, table, dstRange, brightness, contrast, saturation);
+            // (Not for formats without YUV tables, whose details it refuses.)
+            if (sws_getColorspaceDetails(m_scale.get(), &inverse, &srcRange, &table, &dstRange, &brightness,
+                                         &contrast, &saturation) >= 0)
+                sws_setColorspaceDetails(m_scale.get(), inverse, 1, table, dstRange, brightness, contrast, saturation);
         }
         m_setup = setup;
     }

@@ -1,11 +1,12 @@
 // The movie layer as the movie viewer uses it, one measurement per process
-// so that compare_movies.py can alternate it call by call with ffplay and
-// the ffmpeg command (bench/README.md):
+// so that compare_movies.py can alternate it call by call with the FFmpeg
+// libraries and ffplay (bench/README.md):
 //
 //   bench_movie open FILE      Load until the first frame is handed to the
 //                              picture sink; prints "open_ms X".
 //   bench_movie play FILE W H  plays the whole movie with its sound on the
-//                              ALSA null device, pictures fitted into W x H;
+//                              ALSA null device (KIVO_BENCH_SOUND names
+//                              another), pictures fitted into W x H;
 //                              prints what was shown and dropped (the driver
 //                              takes the process's CPU time).
 //   bench_movie capture FILE   loads, then reads frame numbers from standard
@@ -16,6 +17,7 @@
 //                              plain way (LibavReference), to compare with.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -50,7 +52,8 @@ int Open(const std::string& path) {
 int Play(const std::string& path, int width, int height) {
     media::Movie movie;
     movie.SetSinks([](std::shared_ptr<const imaging::Pixels>) {}, {});
-    movie.SetSoundDevice(getenv("KIVO_BENCH_SOUND") ? getenv("KIVO_BENCH_SOUND") : "null");
+    const char* device = std::getenv("KIVO_BENCH_SOUND");
+    movie.SetSoundDevice(device ? device : "null");
     movie.SetViewSize(width, height);
     if (movie.Load(path) != imaging::kSuccess) {
         std::fprintf(stderr, "cannot open %s\n", path.c_str());

@@ -73,9 +73,11 @@ def bench_open(bench, movies, rounds):
 
 def bench_play(bench, movies, rounds, seconds):
     players = [("Kivo", lambda p: ([bench, "play", p, "640", "480"], None))]
-    # ffplay: the same ALSA null device through SDL's ALSA output, the picture
-    # drawn at 640x480 by SDL's software renderer on its dummy video driver.
-    ffplay_env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="alsa", AUDIODEV="null")
+    # ffplay: sound to SDL's dummy output, which takes it in real time (on
+    # ALSA's null device through SDL, ffplay ran the AVI at several times
+    # real time), the picture drawn at 640x480 by SDL's software renderer on
+    # its dummy video driver.
+    ffplay_env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     players.append(("ffplay", lambda p: (["ffplay", "-v", "error", "-nostats", "-autoexit", "-x", "640", "-y",
                                           "480", p], ffplay_env)))
     if shutil.which("mpv"):
