@@ -174,7 +174,7 @@ TEST(MovieViewerUser, ARecordingConvertedByMpegPackPlaysAndItsFrameIsSavedAsAPic
     input.Click(viewer.At(kRecordButton.center().x(), kRecordButton.center().y()));
     qint64 size = -1;
     ASSERT_TRUE(Eventually([&] {
-        QThread::msleep(500);
+        QThread::msleep(500);  // looks further apart than the recorder's writes
         const qint64 now = QFileInfo(avi).size();
         return std::exchange(size, now) == now;
     })) << "the recording did not stop";
