@@ -1,6 +1,9 @@
-// The picture effects on synthetic 24-bit pictures of 640x480 and 4000x3000,
-// each run on a fresh copy of the same picture. Wall-clock time, as the large
-// picture is split across threads inside the effects.
+// The picture effects alone on synthetic 24-bit pictures of 640x480 and
+// 4000x3000, each call on the same picture restored in the memory of the
+// picture before (the state a program settles in when it applies effects
+// to one picture again and again). Wall-clock time, as the large picture is
+// split across threads inside the effects. The program's own patterns
+// beside OpenCV are in EffectsVersusOpenCv.cpp.
 #include <benchmark/benchmark.h>
 
 #include "SyntheticPicture.h"
@@ -37,18 +40,6 @@ const Pixels& Source(int which) {
 void RunEffect(benchmark::State& state, const std::function<bool(Pixels&)>& effect) {
     const Pixels& source = Source(static_cast<int>(state.range(0)));
     Pixels work = source;
-    // Two untimed calls first, as the OpenCV side of compare_imaging warms up
-    // into its output arrays: an effect that makes a picture of another size
-    // (Rotate) reaches the state where it turns into memory kept from the
-    // call before, instead of paying first touches of fresh memory in the
-    // one or two iterations a slow case gets.
-    for (int warmUp = 0; warmUp < 2; ++warmUp) {
-        work = source;
-        if (!effect(work)) {
-            state.SkipWithError("effect failed");
-            return;
-        }
-    }
     for (auto _ : state) {
         state.PauseTiming();
         work = source;  // same size: the buffer is reused, only bytes move

@@ -1,227 +1,137 @@
-// A 200 MB picture download between the two roles of the sharing protocol
-// over loopback, beside what the machine allows:
-//   - PeerDownload: ServerSession on one thread, ClientSession on another,
-//     on our asynchronous sockets, traffic log at level 0 with its settings
-//     watched as in the program (no editor: the progress records go nowhere);
-//   - PlainStream: the same bytes as one TCP stream, blocking POSIX sockets;
-//   - LockStepCeiling: a minimal request/response loop, 7 bytes asking for
-//     8192 bytes (8186 of payload), which is the protocol's shape without
-//     any of its work: the ceiling for a lock-step download.
-// Counters: MB/s (bytes_per_second) and s_per_chunk, the time of one chunk
-// round trip (printed with its unit, e.g. 40us).
-#include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+// A picture download between the two roles of the sharing protocol over
+// loopback, beside the lock-step ceiling, with both ends pinned:
+//   - PeerAlbum: ServerSession on one thread, ClientSession on another, on
+//     the program's asynchronous sockets, traffic log at level 0 (no editor);
+//   - ceiling: a minimal request/answer loop on blocking sockets, 7 bytes
+//     asking for 8192, the protocol's shape without any of its work;
+//   - ceiling that saves: the same loop writing each payload to a file as
+//     PeerAlbum saves a download, so the receiving side does equal work.
+// For each placement (both ends on one CPU, one CPU each, unpinned) the
+// three take turns call by call in the same run (their order rotating from
+// round to round); a share of a ceiling is the median of the per-round
+// ratios.
+//
+//   bench_share_download [--rounds N] [--mb M] [--placement K]
+// (K: 1 for the first placement alone, 2 for the second, ...)
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
-#include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
-#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "platform/net/AsyncListener.h"
-#include "platform/net/AsyncSocket.h"
-#include "platform/net/ReadWatch.h"
-#include "share/protocol/ClientSession.h"
-#include "share/protocol/ServerSession.h"
+#include "share/BenchFigures.h"
+#include "share/CpuPlacement.h"
+#include "share/LockStepCeiling.h"
+#include "share/ThreadedDownload.h"
+#include "share/protocol/Packet.h"
+
+using namespace sharebench;
 
 namespace {
 
-constexpr std::size_t kFileSize = 200u * 1024 * 1024;
-constexpr double kChunks = static_cast<double>((kFileSize + share::kMaxChunk - 1) / share::kMaxChunk);
-
-// --- the protocol -----------------------------------------------------------
-
-struct ServerSide : share::ServerHost {
-    std::unique_ptr<platform::AsyncSocket> socket;
-    std::unique_ptr<share::ServerSession> session;
-    void Send(const share::Bytes& p) override { socket->Send(p.data(), p.size()); }
-    void Close() override { socket->Close(); }
-    void WantAddressBook() override { session->SetAddressBook({}); }
-    void Log(const std::string&) override {}
+struct Side {
+    Placement placement;
+    std::unique_ptr<ThreadedDownload> download;
+    std::unique_ptr<LockStepCeiling> ceiling;
+    std::string savePath;
+    std::vector<double> peer, top, saving, shares, savingShares;
 };
 
-struct ClientSide : share::ClientHost {
-    platform::AsyncSocket socket;
-    std::unique_ptr<share::ClientSession> session;
-    bool connected = false;
-    bool finished = false;
-    void Send(const share::Bytes& p) override { socket.Send(p.data(), p.size()); }
-    // At level 0 no log lines come: the last progress record tells the end.
-    void SendRecord(unsigned id, const share::Bytes& data) override {
-        if (id == share::REC_CONNECT) connected = true;
-        if (id == share::REC_FILE_REQUEST && std::string(data.begin(), data.end()) == std::to_string(kFileSize))
-            finished = true;
-    }
-    void Log(const std::string&) override {}
-    std::string PeerAddress() const override { return "127.0.0.2"; }
-    std::string LocalAddress() const override { return socket.GetSockName(); }
-};
-
-template <typename Pred>
-void RunUntil(Pred pred) {
-    while (!pred()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+int Argument(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::max(0, std::atoi(argv[i + 1]));
+    return fallback;
 }
-
-void PeerDownload(benchmark::State& state) {
-    QTemporaryDir dir;
-    const std::string pictures = dir.path().toStdString() + "/Pictures";
-    const std::string received = dir.path().toStdString() + "/Received";
-    std::filesystem::create_directories(pictures);
-    std::filesystem::create_directories(received);
-    {
-        std::ofstream out(pictures + "/big.bin", std::ios::binary);
-        const std::string block(1 << 20, 'k');
-        for (std::size_t i = 0; i < kFileSize / block.size(); ++i) out << block;
-    }
-    share::TrafficLog serverLog(dir.path().toStdString());  // no Config.ini: level 0
-    share::TrafficLog clientLog(dir.path().toStdString());
-
-    std::promise<std::uint16_t> port;
-    std::atomic<QEventLoop*> serverLoop{nullptr};
-    std::thread server([&] {
-        QEventLoop loop;
-        // As the program does: the loop hears of settings changes, entries need not look.
-        const platform::ReadWatch settings(serverLog.WatchSettings(), [&] { serverLog.SettingsTouched(); });
-        platform::AsyncListener listener;
-        ServerSide side;
-        listener.OnAccept([&](std::unique_ptr<platform::AsyncSocket> s) {
-            side.socket = std::move(s);
-            side.session = std::make_unique<share::ServerSession>(side, serverLog, pictures);
-            side.socket->OnReceive([&](const std::uint8_t* d, std::size_t n) { side.session->Receive(d, n); });
-            side.session->Accept("BENCH");
-        });
-        listener.Listen("127.0.0.2", 0);
-        serverLoop = &loop;
-        port.set_value(listener.Port());
-        loop.exec();
-    });
-
-    const platform::ReadWatch settings(clientLog.WatchSettings(), [&] { clientLog.SettingsTouched(); });
-    ClientSide client;
-    client.session = std::make_unique<share::ClientSession>(client, clientLog, received);
-    client.socket.OnReceive([&](const std::uint8_t* d, std::size_t n) { client.session->Receive(d, n); });
-    client.socket.Connect("127.0.0.2", port.get_future().get(), "127.0.0.3");
-    RunUntil([&] { return client.connected; });
-
-    for (auto _ : state) {
-        client.finished = false;
-        client.session->RequestFile("big.bin");
-        RunUntil([&] { return client.finished; });
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
-    state.counters["s_per_chunk"] =
-        benchmark::Counter(kChunks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-
-    QMetaObject::invokeMethod(serverLoop.load(), "quit", Qt::QueuedConnection);
-    server.join();
-}
-BENCHMARK(PeerDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-// --- plain sockets ----------------------------------------------------------
-
-struct Pair {
-    int server = -1;
-    int client = -1;
-    ~Pair() {
-        if (server >= 0) ::close(server);
-        if (client >= 0) ::close(client);
-    }
-};
-
-// A connected loopback pair with Nagle off on both ends.
-bool Connect(Pair& pair) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(0x7F000002);
-    socklen_t len = sizeof addr;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener, 1) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(listener);
-        return false;
-    }
-    pair.client = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (::connect(pair.client, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
-    pair.server = ::accept(listener, nullptr, nullptr);
-    ::close(listener);
-    const int one = 1;
-    ::setsockopt(pair.server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    ::setsockopt(pair.client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return pair.server >= 0;
-}
-
-bool ReadFully(int fd, char* buffer, std::size_t size) {
-    for (std::size_t got = 0; got < size;) {
-        const ssize_t n = ::read(fd, buffer + got, size - got);
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void PlainStream(benchmark::State& state) {
-    Pair pair;
-    if (!Connect(pair)) return state.SkipWithError("no loopback pair");
-    std::vector<char> block(1 << 20, 'k');
-    for (auto _ : state) {
-        std::thread sender([&] {
-            for (std::size_t sent = 0; sent < kFileSize; sent += block.size())
-                if (::write(pair.server, block.data(), block.size()) < 0) return;
-        });
-        std::vector<char> in(1 << 20);
-        for (std::size_t got = 0; got < kFileSize;) {
-            const ssize_t n = ::read(pair.client, in.data(), in.size());
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        sender.join();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
-}
-BENCHMARK(PlainStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void LockStepCeiling(benchmark::State& state) {
-    Pair pair;
-    if (!Connect(pair)) return state.SkipWithError("no loopback pair");
-    const auto chunks = static_cast<std::size_t>(kChunks);
-    std::thread server([&] {
-        char request[share::kControlSize];
-        std::vector<char> answer(share::kMaxPacket, 'k');
-        while (ReadFully(pair.server, request, sizeof request))
-            if (::write(pair.server, answer.data(), answer.size()) < 0) return;
-    });
-    const char request[share::kControlSize] = {7, 0, 0, 0, 0, '2', 0};
-    std::vector<char> answer(share::kMaxPacket);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < chunks; ++i) {
-            if (::write(pair.client, request, sizeof request) < 0) break;
-            if (!ReadFully(pair.client, answer.data(), answer.size())) break;
-        }
-    }
-    ::shutdown(pair.client, SHUT_WR);
-    server.join();
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chunks * share::kMaxChunk));
-    state.counters["s_per_chunk"] =
-        benchmark::Counter(kChunks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(LockStepCeiling)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rounds = Argument(argc, argv, "--rounds", 5);
+    const std::int64_t size = std::int64_t{Argument(argc, argv, "--mb", 200)} * 1024 * 1024;
+    const double chunks = std::ceil(static_cast<double>(size) / share::kMaxChunk);
+
+    QTemporaryDir dir;
+    const std::string pictures = dir.path().toStdString() + "/Pictures";
+    std::filesystem::create_directories(pictures);
+    {
+        std::ofstream out(pictures + "/big.bin", std::ios::binary);
+        const std::string block(1 << 20, 'k');
+        for (std::int64_t i = 0; i < size / static_cast<std::int64_t>(block.size()); ++i) out << block;
+    }
+
+    std::vector<Placement> placements = Placements();
+    const int only = Argument(argc, argv, "--placement", 0);
+    if (only > 0 && only <= static_cast<int>(placements.size())) placements = {placements[static_cast<std::size_t>(only - 1)]};
+    std::vector<Side> sides;
+    for (const Placement& placement : placements) {
+        Side side{placement, {}, {}, {}, {}, {}, {}, {}, {}};
+        const std::string received = dir.path().toStdString() + "/Received" + std::to_string(sides.size());
+        std::filesystem::create_directories(received);
+        side.download = std::make_unique<ThreadedDownload>(pictures, received, "big.bin", size, placement.serverCpu);
+        side.ceiling = std::make_unique<LockStepCeiling>(placement.serverCpu);
+        side.savePath = received + "/ceiling.bin";
+        if (!side.download->Ready() || !side.ceiling->Ready()) {
+            std::fprintf(stderr, "bench_share_download: no loopback connection for %s\n", placement.name.c_str());
+            return 1;
+        }
+        sides.push_back(std::move(side));
+    }
+
+    // Untimed: the file comes into the page cache and every connection warms up once.
+    for (Side& side : sides) {
+        Pin(0, side.placement.clientCpu);
+        side.download->Run();
+        side.ceiling->Run(static_cast<std::size_t>(chunks), side.savePath);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (Side& side : sides) {
+            Pin(0, side.placement.clientCpu);
+            // The order rotates, so none always follows another's cache state.
+            double times[3] = {};
+            for (int turn = 0; turn < 3; ++turn) {
+                const int which = (turn + round) % 3;
+                if (which == 0) times[0] = side.download->Run();
+                if (which == 1) times[1] = side.ceiling->Run(static_cast<std::size_t>(chunks));
+                if (which == 2) times[2] = side.ceiling->Run(static_cast<std::size_t>(chunks), side.savePath);
+            }
+            if (times[0] <= 0 || times[1] <= 0 || times[2] <= 0) {
+                std::fprintf(stderr, "bench_share_download: a download broke (%s)\n", side.placement.name.c_str());
+                return 1;
+            }
+            side.peer.push_back(times[0]);
+            side.top.push_back(times[1]);
+            side.saving.push_back(times[2]);
+            side.shares.push_back(times[1] / times[0]);
+            side.savingShares.push_back(times[2] / times[0]);
+        }
+    }
+    Pin(0, -1);
+
+    std::printf("%lld MB, %d rounds, medians; a share is the median of the per-round ceiling/PeerAlbum times\n\n",
+                static_cast<long long>(size >> 20), rounds);
+    std::printf("| Placement (server, client) | PeerAlbum | Ceiling | Share (min-max) | Ceiling that saves | Share (min-max) |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    const auto range = [](const std::vector<double>& v) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%.0f %% (%.0f-%.0f)", Median(v) * 100,
+                      *std::min_element(v.begin(), v.end()) * 100, *std::max_element(v.begin(), v.end()) * 100);
+        return std::string(text);
+    };
+    for (const Side& side : sides) {
+        const double peer = Median(side.peer), top = Median(side.top), saving = Median(side.saving);
+        std::printf("| %s (%s, %s) | %.0f MB/s, %.1f us a chunk | %.0f MB/s, %.1f us | %s | %.0f MB/s, %.1f us | %s |\n",
+                    side.placement.name.c_str(), CpuName(side.placement.serverCpu).c_str(),
+                    CpuName(side.placement.clientCpu).c_str(), MBps(peer, static_cast<double>(size)),
+                    MicrosPerChunk(peer, chunks), MBps(top, chunks * share::kMaxChunk), MicrosPerChunk(top, chunks),
+                    range(side.shares).c_str(), MBps(saving, chunks * share::kMaxChunk), MicrosPerChunk(saving, chunks),
+                    range(side.savingShares).c_str());
+    }
     return 0;
 }

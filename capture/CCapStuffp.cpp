@@ -27,7 +27,6 @@ using namespace capture;
 
 namespace {
 
-constexpr const char* kSeparator = "SEPARATOR";
 constexpr const char* kSoundPage = "Audio Capture Filter";
 
 bool EnvironmentSays(const char* name) {
@@ -163,6 +162,7 @@ struct CCapStuffp::Impl {
         if (finishing && !finishing->Finish())
             std::fprintf(stderr, "capture: recording %s: %s\n", self.m_strFileName.c_str(), finishing->Error().c_str());
         sound.reset();
+        self.m_nRecording = 0;
         return finishing != nullptr;
     }
 
@@ -220,7 +220,7 @@ void CCapStuffp::DeviceEnum(std::vector<std::string>& devices) {
     for (const Impl::Device& device : d.devices) devices.push_back(device.name);
     d.soundInput = d.FindSoundInput();
     if (d.soundInput) {
-        devices.push_back(kSeparator);
+        devices.push_back(CCapStuffp::kSeparator);
         devices.push_back(*d.soundInput);
     }
 }
@@ -310,6 +310,7 @@ void CCapStuffp::ClearGraphs() {
 
 long CCapStuffp::InitCaptureGraph(std::string file, int device) {
     Impl& d = *m_pImpl;
+    m_strFileName = file;
     if (const long result = InitStillGraph(device); result != 0) return result;
     std::unique_ptr<SoundSource> sound;
     if (m_nAudioOn && m_nAudioAvailable && d.soundInput) {
@@ -331,6 +332,7 @@ long CCapStuffp::InitCaptureGraph(std::string file, int device) {
         std::lock_guard lock(d.mutex);
         d.recorder = recorder;
     }
+    m_nRecording = 1;
     if (sound) {
         d.sound = std::move(sound);
         d.soundThread = std::make_unique<SoundThread>(

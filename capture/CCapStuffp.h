@@ -30,6 +30,8 @@ public:
     static constexpr platform::UINT kRecordingStoppedMessage = 0x0400 + 1021;  // 2045
     static constexpr platform::WPARAM kStoppedDiskFull = 1;    // no room, or a write failed
     static constexpr platform::WPARAM kStoppedCameraLost = 2;  // the camera went away
+    // The entry of the device and settings-page lists that separates groups.
+    static constexpr const char* kSeparator = "SEPARATOR";
     // Largest frame CopyBuffer hands out: 640 × 480 pixels of 3 bytes.
     static constexpr int kMaxFrameBytes = 640 * 480 * 3;
 
@@ -57,7 +59,8 @@ public:
     int m_nResolutionClass = 0;
     // 1 while the live picture runs.
     int m_nPreviewing = 0;
-    // Recording state and file, kept for the viewer.
+    // 1 while a recording runs, and its file; set by InitCaptureGraph and
+    // cleared when the recording ends, however it ends. Read-only outside.
     int m_nRecording = 0;
     std::string m_strFileName;
 

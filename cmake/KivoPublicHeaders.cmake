@@ -2,10 +2,10 @@
 #
 #   kivo_public_headers(<target> <folder>... [ONLY <header>...])
 #
-# links every header directly in each <folder> (not its sub-folders: those
-# are libraries of their own; with ONLY, just the headers named) into
-# ${CMAKE_BINARY_DIR}/include/<target>/<folder>/ and makes that include root
-# the target's public include path. So
+# links every header (.h, and the .def lists they expand) directly in each
+# <folder> (not its sub-folders: those are libraries of their own; with ONLY,
+# just the headers named) into ${CMAKE_BINARY_DIR}/include/<target>/<folder>/
+# and makes that include root the target's public include path. So
 # "platform/core/Window.h" is found only by targets that link
 # kivo_platform_core, directly or through a PUBLIC dependency, and a header
 # used without its library fails to compile: the layering holds for headers,
@@ -26,7 +26,7 @@ function(kivo_public_headers target)
       set(headers ${arg_ONLY})
     else()
       file(GLOB headers CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${KIVO_SOURCE_ROOT}/${folder}
-           ${KIVO_SOURCE_ROOT}/${folder}/*.h)
+           ${KIVO_SOURCE_ROOT}/${folder}/*.h ${KIVO_SOURCE_ROOT}/${folder}/*.def)
     endif()
     foreach(header ${headers})
       file(CREATE_LINK ${KIVO_SOURCE_ROOT}/${folder}/${header} ${links}/${header} SYMBOLIC)

@@ -3,6 +3,7 @@
 // the completion record and the words it shows.
 #include "encoder/EncoderMessages.h"
 #include "platform/core/WinTypes.h"
+#include "toolkit/KivoCaptions.h"
 #include "toolkit/KivoMessages.h"
 
 // The encoder defines its progress messages itself; they must be the table's.
@@ -31,6 +32,5 @@ inline constexpr platform::ULONG_PTR COPYDATA_MPEG_DONE = 2030;
 inline constexpr std::size_t kMaxAviPath = 259;
 
 inline constexpr const char* kConvertSkinFile = "MpegPack.kvpack";
-inline constexpr const char* kConvertCaption = "MPEG 압축";
 inline constexpr const char* kBusyText = "압축이 끝나지 않았습니다.";
 inline constexpr const char* kDoneText = "압축이 완료되었습니다.";

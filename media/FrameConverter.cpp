@@ -11,11 +11,35 @@ bool FrameConverter::Convert(const AVFrame* frame, imaging::Pixels& out, int wid
         out = {};
         return false;
     }
-    // Out-of-date JPEG formats stand for full range; the scaler wants to be
-    // told, or it warns on every frame.
+    // Out-of-date JPEG formats stand for full range. The scaler takes them
+    // as the plain format with the range set: given as they are, it warns
+    // on every frame and, its cached context never matching them, builds
+    // a new one for every frame.
+    bool fullRange = frame->color_range == AVCOL_RANGE_JPEG;
     auto format = static_cast<AVPixelFormat>(frame->format);
-    m_scale.reset(sws_getCachedContext(m_scale.release(), frame->width, frame->height, format, width, height,
-                                       AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P: format = AV_PIX_FMT_YUV420P; fullRange = true; break;
+    case AV_PIX_FMT_YUVJ422P: format = AV_PIX_FMT_YUV422P; fullRange = true; break;
+    case AV_PIX_FMT_YUVJ444P: format = AV_PIX_FMT_YUV444P; fullRange = true; break;
+    case AV_PIX_FMT_YUVJ440P: format = AV_PIX_FMT_YUV440P; fullRange = true; break;
+    case AV_PIX_FMT_YUVJ411P: format = AV_PIX_FMT_YUV411P; fullRange = true; break;
+    default: break;
+    }
+    const Setup setup{frame->width, frame->height, format, width, height, fullRange};
+    if (!m_scale || !(setup == m_setup)) {
+        m_scale.reset(sws_getContext(frame->width, frame->height, format, width, height, AV_PIX_FMT_BGR24,
+                                     SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (m_scale && fullRange) {
+            int* inverse = nullptr;
+            int* table = nullptr;
+            int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
+            // (Not for formats without YUV tables, whose details it refuses.)
+            if (sws_getColorspaceDetails(m_scale.get(), &inverse, &srcRange, &table, &dstRange, &brightness,
+                                         &contrast, &saturation) >= 0)
+                sws_setColorspaceDetails(m_scale.get(), inverse, 1, table, dstRange, brightness, contrast, saturation);
+        }
+        m_setup = setup;
+    }
     if (!m_scale) {
         out = {};
         return false;

@@ -17,7 +17,17 @@ public:
     bool Convert(const AVFrame* frame, imaging::Pixels& out, int width = 0, int height = 0);
 
 private:
+    // What the scaler was made for.
+    struct Setup {
+        int width = 0, height = 0;
+        AVPixelFormat format = AV_PIX_FMT_NONE;
+        int outWidth = 0, outHeight = 0;
+        bool fullRange = false;
+        bool operator==(const Setup&) const = default;
+    };
+
     ffmpeg::ScalePtr m_scale;
+    Setup m_setup;
 };
 
 }  // namespace media

@@ -2,6 +2,7 @@
 // Messages of the sharing program's hidden window. 2024 and 2026 mean other
 // things in other programs' windows; here they are read as below.
 #include "platform/core/Messages.h"
+#include "toolkit/KivoCaptions.h"
 
 namespace share {
 
@@ -11,7 +12,7 @@ inline constexpr platform::UINT WM_SHARE_BOOK_WANTED = platform::WM_USER + 1002;
 inline constexpr platform::UINT WM_SHARE_RELEASE = platform::WM_USER + 1003;        // 2027: free closed connections
 inline constexpr int IDC_CONNECT = 1001;                                             // the CONNECT button
 
-inline constexpr const char* kShareCaption = "KIVOVIEW - PeerAlbum";
+using ::kShareCaption;
 
 static_assert(WM_SHARE_LOG == 2024 && WM_SHARE_BOOK_POLL == 2025 && WM_SHARE_BOOK_WANTED == 2026);
 

@@ -62,6 +62,18 @@ std::string CAlbumFolderTree::FullPath(HTREEITEM item) const {
     return ResolvePathNoCase(GetInstallRoot() + BuildItemPath(item));
 }
 
+std::optional<LRESULT> CAlbumFolderTree::OnNotify(int treeId, LPARAM lParam,
+                                                  const std::function<void(HTREEITEM)>& onSelect) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr || header->idFrom != static_cast<UINT_PTR>(treeId)) return std::nullopt;
+    if (header->code == TVN_SELCHANGED) {
+        onSelect(reinterpret_cast<NMTREEVIEW*>(lParam)->itemNew);
+        return 0;
+    }
+    if (header->code == NM_CUSTOMDRAW) return OnCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(lParam));
+    return std::nullopt;
+}
+
 LRESULT CAlbumFolderTree::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
     if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {

@@ -7,6 +7,8 @@
 // path is its texts from the root down (BuildItemPath); the full path puts
 // the install root before it and finds each part without regard to case, so
 // the root "CCTV" names the Cctv folder. User-interface thread.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ public:
     std::string FullPath(platform::HTREEITEM item) const;
     // The page's answer to the tree's NM_CUSTOMDRAW (lParam of WM_NOTIFY).
     static platform::LRESULT OnCustomDraw(platform::NMTVCUSTOMDRAW& draw);
+    // A page's WM_NOTIFY (lParam) as far as it concerns its tree treeId: a
+    // selection change goes to onSelect with the new item and is answered 0,
+    // a custom draw as OnCustomDraw answers it. nullopt for every other
+    // notice, which the page passes on.
+    static std::optional<platform::LRESULT> OnNotify(int treeId, platform::LPARAM lParam,
+                                                     const std::function<void(platform::HTREEITEM)>& onSelect);
 
     platform::TreeCtrl* Tree() const { return m_pTree; }
 

@@ -12,6 +12,7 @@
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoEditIds.h"
 #include "resources/skins/KvRes2Ids.h"
+#include "toolkit/AfterFirstPaint.h"
 #include "toolkit/BitmapToRegion.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
@@ -136,9 +137,19 @@ bool CEditorDlg::OnInitDialog() {
         const RECT size = placeholder->GetClientRect();
         placeholder->MoveWindow(kPagePlace.x, kPagePlace.y, size.Width(), size.Height());
     }
-    for (const int page : kPageOrder) AddPage(page);
+    // Only the page that shows is made before the first paint; the hidden
+    // ones (their skins to decode, folders to read, and the share page's
+    // start of PeerAlbum, a whole second program's start) follow once this
+    // window is on the screen.
+    AddPage(kPageOrder[kPageIndexPictures]);
     SelectPage(kPageIndexPictures);
+    AfterFirstPaint(*this, [this] { MakeHiddenPages(); });
     return true;
+}
+
+void CEditorDlg::MakeHiddenPages() {
+    for (const int page : kPageOrder)
+        if (!FindPage(page)) AddPage(page);
 }
 
 // Where a dialog without an owner is placed: in the middle of the work area,
@@ -187,6 +198,8 @@ void CEditorDlg::SelectPage(int index) {
         SetLooks(static_cast<std::size_t>(next), row.pressed, row.pressed);
     }
     m_nCurrentPage = kPageOrder[static_cast<std::size_t>(index)];
+    // Chosen before the hidden pages' turn came: they are made now.
+    if (!FindPage(m_nCurrentPage)) MakeHiddenPages();
     ShowPage(m_nCurrentPage);
     ShowTitle(index);
 }
@@ -229,6 +242,7 @@ LRESULT CEditorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (static_cast<int>(wParam) != CurrentIndex()) SelectPage(static_cast<int>(wParam));
         return 0;
     case WM_EDIT_PICTURE:
+        MakeHiddenPages();
         if (const std::string* path = HandedPath(lParam))
             if (CPageDlg* page = FindPage(IDD_PAGE_EDIT)) page->EditPicture(*path);
         return 0;

@@ -54,6 +54,7 @@ private:
     };
 
     void CentreOnWorkArea();
+    void MakeHiddenPages();
     void SetUpButtons();
     void SetLooks(std::size_t row, int normalId, int hoverId);
     void ShowTitle(int index);

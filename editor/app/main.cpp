@@ -11,15 +11,27 @@
 #include <string>
 
 #include "editor/app/CEditorDlg.h"
-#include "editor/app/CEditorScreenshot.h"
 #include "editor/app/EditorApp.h"
 #include "editor/pagehost/EditorIds.h"
 #include "toolkit/KivoLook.h"
 #include "toolkit/ProgramStart.h"
 #include "toolkit/RuntimeFolderCheck.h"
+#include "toolkit/ScreenshotRun.h"
 
 namespace {
+
 constexpr int kExitUsage = 2;
+
+// Once the main window shows, it gets half a second to paint.
+CScreenshotRun::Plan ScreenshotPlan(CEditorDlg& dialog) {
+    CScreenshotRun::Plan plan;
+    plan.program = "KivoEdit";
+    plan.awaited = "the main window";
+    plan.readyPolls = 25;
+    plan.windows = [&dialog] { return std::vector<const platform::Window*>{&dialog}; };
+    return plan;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,9 +45,10 @@ int main(int argc, char** argv) {
     if (!editor.InitInstance()) return 0;
     if (!editor.Skin()) std::fprintf(stderr, "KivoEdit: no usable KvRes2.kvpack; the windows show no pictures\n");
 
-    std::unique_ptr<CEditorScreenshot> screenshot;
+    std::unique_ptr<CScreenshotRun> screenshot;
     if (*screenshotFile) {
-        screenshot = std::make_unique<CEditorScreenshot>(editor.MainWindow(), **screenshotFile);
+        screenshot = std::make_unique<CScreenshotRun>(editor.MainWindow(), **screenshotFile,
+                                                      ScreenshotPlan(editor.MainWindow()));
         screenshot->Start();
     }
     if (editor.Run() < 0) {

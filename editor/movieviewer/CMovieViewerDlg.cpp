@@ -324,13 +324,8 @@ LRESULT CMovieViewerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         KillTimer(kPositionTimer);
         break;
     case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == nullptr || header->idFrom != static_cast<UINT_PTR>(IDC_MOVIES_TREE)) break;
-        if (header->code == TVN_SELCHANGED) {
-            OnTreeSelChanged(reinterpret_cast<NMTREEVIEW*>(lParam)->itemNew);
-            return 0;
-        }
-        if (header->code == NM_CUSTOMDRAW) return CAlbumFolderTree::OnCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(lParam));
+        const auto onSelect = [this](HTREEITEM item) { OnTreeSelChanged(item); };
+        if (const auto answer = CAlbumFolderTree::OnNotify(IDC_MOVIES_TREE, lParam, onSelect)) return *answer;
         break;
     }
     default:

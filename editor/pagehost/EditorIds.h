@@ -2,6 +2,8 @@
 // The editor's dialog templates, page ids, control ids and caption.
 #include <array>
 
+#include "toolkit/KivoCaptions.h"
+
 namespace editor {
 
 // Dialog templates: the main window, the small dialogs and the five pages
@@ -48,6 +50,6 @@ inline constexpr int IDC_CAPTURE_UNUSED = 1057;
 inline constexpr int IDC_CAPTURE_FRAME = 1058;
 
 // The main window's caption: the single-instance rule and the viewer find it by it.
-inline constexpr const char* kEditorCaption = "KIVOEDIT";
+using ::kEditorCaption;
 
 }  // namespace editor

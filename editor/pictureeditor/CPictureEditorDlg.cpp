@@ -318,13 +318,8 @@ LRESULT CPictureEditorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_STATIC_LBUTTONUP: OnStaticLButtonUp(static_cast<int>(wParam)); return 0;
     case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == nullptr || header->idFrom != static_cast<UINT_PTR>(IDC_EDIT_TREE)) break;
-        if (header->code == TVN_SELCHANGED) {
-            OnTreeSelChanged(reinterpret_cast<NMTREEVIEW*>(lParam)->itemNew);
-            return 0;
-        }
-        if (header->code == NM_CUSTOMDRAW) return CAlbumFolderTree::OnCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(lParam));
+        const auto onSelect = [this](HTREEITEM item) { OnTreeSelChanged(item); };
+        if (const auto answer = CAlbumFolderTree::OnNotify(IDC_EDIT_TREE, lParam, onSelect)) return *answer;
         break;
     }
     default: break;

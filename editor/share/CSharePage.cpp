@@ -150,7 +150,7 @@ void CSharePage::ReadAddressBook() {
 }
 
 HWND CSharePage::FindSharingProgram() {
-    HWND found = FindWindow(kSharingCaption);
+    HWND found = FindWindow(kShareCaption);
     // Only an installed program is started: there is nothing to wait for otherwise.
     const std::string program = GetBinFolder() + "/PeerAlbum";
     if (!found && ::access(program.c_str(), X_OK) == 0 && StartProgram(program, {std::to_string(GetSafeHwnd())}, true)) {
@@ -159,7 +159,7 @@ HWND CSharePage::FindSharingProgram() {
         const auto until = std::chrono::steady_clock::now() + kStartWait;
         while (!found && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(kStartLook);
-            found = FindWindow(kSharingCaption);
+            found = FindWindow(kShareCaption);
         }
     }
     m_hSharing = found;

@@ -20,6 +20,7 @@
 #include "editor/share/CColorListCtrl.h"
 #include "editor/share/CSolidRadioButton.h"
 #include "platform/core/Static.h"
+#include "toolkit/KivoCaptions.h"
 #include "toolkit/SkinButton.h"
 
 namespace platform {
@@ -30,8 +31,6 @@ struct NMHDR;
 
 class CSharePage : public CPageDlg {
 public:
-    // The sharing program's main window caption, by which it is found.
-    static constexpr const char* kSharingCaption = "KIVOVIEW - PeerAlbum";
     static constexpr const char* kDoneText = "File 전송이 완료 되었습니다.";
     static constexpr const char* kDoneCaption = "File 전송";
 

@@ -240,13 +240,8 @@ LRESULT CMailPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == nullptr || header->idFrom != static_cast<UINT_PTR>(editor::IDC_MAIL_TREE)) break;
-        if (header->code == TVN_SELCHANGED) {
-            OnTreeSelChanged(reinterpret_cast<NMTREEVIEW*>(lParam)->itemNew);
-            return 0;
-        }
-        if (header->code == NM_CUSTOMDRAW) return CAlbumFolderTree::OnCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(lParam));
+        const auto onSelect = [this](HTREEITEM item) { OnTreeSelChanged(item); };
+        if (const auto answer = CAlbumFolderTree::OnNotify(editor::IDC_MAIL_TREE, lParam, onSelect)) return *answer;
         break;
     }
     default:

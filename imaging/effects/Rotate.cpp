@@ -4,13 +4,18 @@
 // source get the fill colour.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <numbers>
+#include <tuple>
 #include <utility>
+#include <vector>
 
+#include "imaging/effects/EffectThreads.h"
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
 #include "imaging/effects/VectorLevel.h"
@@ -196,7 +201,7 @@ void SamplePixel(const Pixels& in, std::int64_t x, std::int64_t y, std::uint8_t*
 // is the scalar one, so the bytes are the same. A load that would end past
 // the picture's memory (the last row's right edge) takes the scalar path.
 [[gnu::target("sse4.1")]] void SampleInner3(const Pixels& in, std::uint8_t* __restrict out, int from, int to,
-                                            int count, std::int64_t x, std::int64_t y, std::int64_t dx,
+                                            int limit, std::int64_t x, std::int64_t y, std::int64_t dx,
                                             std::int64_t dy) {
     const std::uint8_t* source = in.data.data();
     const auto size = static_cast<std::ptrdiff_t>(in.data.size());
@@ -235,9 +240,9 @@ void SamplePixel(const Pixels& in, std::int64_t x, std::int64_t y, std::uint8_t*
                                                         _mm_mullo_epi32(bottom, _mm_set1_epi32(fy))),
                                           rounding);
         const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(_mm_srli_epi32(sum, 16), gather)));
-        // Four bytes where the next pixel of the row, written later, takes
-        // the fourth.
-        if (i + 1 < count) {
+        // Four bytes where the next pixel, written later by this call or the
+        // caller, takes the fourth.
+        if (i + 1 < limit) {
             std::memcpy(px, &bytes, 4);
         } else {
             std::memcpy(px, &bytes, 3);
@@ -298,12 +303,20 @@ std::pair<int, int> FindSpan(const Test& test, int from, int to, Range x, Range 
     return {begin, end};
 }
 
-// One row of the turned picture. The points of a row lie on a line, so those
-// inside the source form one span, and those far enough inside to need no
-// clamping another within it: the spans are found first and each is done
-// without per-pixel tests.
-template <int kBytes>
-void SampleRow(const Pixels& in, std::uint8_t* __restrict out, int count, Sampler s, const FillBytes& fill) {
+// The parts of one row of the turned picture. The points of a row lie on a
+// line, so those inside the source form one span [begin, end), and those far
+// enough inside to need no clamping another within it, [innerBegin,
+// innerEnd): the spans are found first and each is done without per-pixel
+// tests.
+struct RowSpans {
+    Sampler s;
+    int begin = 0;
+    int innerBegin = 0;
+    int innerEnd = 0;
+    int end = 0;
+};
+
+RowSpans FindRowSpans(const Pixels& in, int count, const Sampler& s) {
     const std::int64_t half = std::int64_t{1} << (kFractionBits - 1);
     const auto limitX = static_cast<std::uint64_t>(in.width) << kFractionBits;
     const auto limitY = static_cast<std::uint64_t>(in.height) << kFractionBits;
@@ -320,25 +333,70 @@ void SampleRow(const Pixels& in, std::uint8_t* __restrict out, int count, Sample
         return static_cast<std::uint64_t>(xAt(i)) < innerX && static_cast<std::uint64_t>(yAt(i)) < innerY;
     };
     const double halfPixel = static_cast<double>(half);
-    const auto [begin, end] = FindSpan(inside, 0, count,
-                                       Guess(s.x, s.dx, -halfPixel, static_cast<double>(limitX) - halfPixel),
-                                       Guess(s.y, s.dy, -halfPixel, static_cast<double>(limitY) - halfPixel));
-    const auto [innerBegin, innerEnd] =
-        FindSpan(inner, begin, end, Guess(s.x, s.dx, 0.0, static_cast<double>(innerX)),
+    RowSpans spans{s};
+    std::tie(spans.begin, spans.end) =
+        FindSpan(inside, 0, count, Guess(s.x, s.dx, -halfPixel, static_cast<double>(limitX) - halfPixel),
+                 Guess(s.y, s.dy, -halfPixel, static_cast<double>(limitY) - halfPixel));
+    std::tie(spans.innerBegin, spans.innerEnd) =
+        FindSpan(inner, spans.begin, spans.end, Guess(s.x, s.dx, 0.0, static_cast<double>(innerX)),
                  Guess(s.y, s.dy, 0.0, static_cast<double>(innerY)));
+    return spans;
+}
 
-    FillSpan<kBytes>(out, 0, begin, fill);
-    for (int i = begin; i < innerBegin; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
+// Samples the pixels [from, to) of a row that lie inside the source, in
+// order from left to right (the vector path's four-byte stores reach into
+// the next pixel, but never past `to`).
+template <int kBytes>
+void SampleSpans(const Pixels& in, std::uint8_t* __restrict out, const RowSpans& r, int from, int to) {
+    const Sampler& s = r.s;
+    const auto xAt = [&s](int i) { return s.x + i * s.dx; };
+    const auto yAt = [&s](int i) { return s.y + i * s.dy; };
+    const int first = std::max(from, r.begin);
+    const int last = std::min(to, r.end);
+    const int innerFirst = std::clamp(r.innerBegin, first, std::max(first, last));
+    const int innerLast = std::clamp(r.innerEnd, innerFirst, std::max(innerFirst, last));
+    for (int i = first; i < innerFirst; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
 #if defined(KIVO_ROTATE_SHUFFLES)
     if (kBytes == 3 && kHasSse41) {
-        SampleInner3(in, out, innerBegin, innerEnd, count, s.x, s.y, s.dx, s.dy);
+        SampleInner3(in, out, innerFirst, innerLast, last, s.x, s.y, s.dx, s.dy);
     } else
 #endif
     {
-        for (int i = innerBegin; i < innerEnd; ++i) SamplePixel<kBytes, false>(in, xAt(i), yAt(i), out + kBytes * i);
+        for (int i = innerFirst; i < innerLast; ++i) SamplePixel<kBytes, false>(in, xAt(i), yAt(i), out + kBytes * i);
     }
-    for (int i = innerEnd; i < end; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
-    FillSpan<kBytes>(out, end, count, fill);
+    for (int i = innerLast; i < last; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
+}
+
+// Rows [first, end) of the turned picture, in tiles: the source points of a
+// row run across the source at the angle of the turn, touching a new source
+// row every pixel or two, so a whole row's worth of source lines does not
+// stay in cache for the row below. A tile's source points lie in a small
+// patch that does, and each source line is read for every row of the tile.
+constexpr int kTileRows = 64;
+constexpr int kTileColumns = 64;
+
+template <int kBytes>
+void SampleRows(const Pixels& in, Pixels& out, int first, int end, const std::function<Sampler(int)>& rowStart,
+                const FillBytes& fill) {
+    std::array<RowSpans, kTileRows> spans;
+    for (int top = first; top < end; top += kTileRows) {
+        const int rows = std::min(kTileRows, end - top);
+        for (int r = 0; r < rows; ++r) {
+            spans[static_cast<std::size_t>(r)] = FindRowSpans(in, out.width, rowStart(top + r));
+            FillSpan<kBytes>(out.Row(top + r), 0, spans[static_cast<std::size_t>(r)].begin, fill);
+        }
+        for (int left = 0; left < out.width; left += kTileColumns) {
+            const int right = std::min(out.width, left + kTileColumns);
+            for (int r = 0; r < rows; ++r) {
+                SampleSpans<kBytes>(in, out.Row(top + r), spans[static_cast<std::size_t>(r)], left, right);
+            }
+        }
+        // After the sampling, whose last four-byte store may reach the
+        // first fill pixel.
+        for (int r = 0; r < rows; ++r) {
+            FillSpan<kBytes>(out.Row(top + r), spans[static_cast<std::size_t>(r)].end, out.width, fill);
+        }
+    }
 }
 
 bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
@@ -362,15 +420,25 @@ bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
     // from the source point (X cos + Y sin, -X sin + Y cos) from its centre.
     const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(v * kOne)); };
     const Sampler step{0, 0, fixed(cosine), fixed(-sine)};
-    ForEachBand(height, detail::PixelCount(out), [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const double cx = 0.5 - width / 2.0;
-            const double cy = y + 0.5 - height / 2.0;
-            Sampler s = step;
-            s.x = fixed(cx * cosine + cy * sine + p.width / 2.0 - 0.5);
-            s.y = fixed(-cx * sine + cy * cosine + p.height / 2.0 - 0.5);
-            if (p.bitsPerPixel == 8) SampleRow<1>(p, out.Row(y), width, s, fill);
-            else SampleRow<3>(p, out.Row(y), width, s, fill);
+    const std::function<Sampler(int)> rowStart = [&](int y) {
+        const double cx = 0.5 - width / 2.0;
+        const double cy = y + 0.5 - height / 2.0;
+        Sampler s = step;
+        s.x = fixed(cx * cosine + cy * sine + p.width / 2.0 - 0.5);
+        s.y = fixed(-cx * sine + cy * cosine + p.height / 2.0 - 0.5);
+        return s;
+    };
+    // The threads take rows a tile high from a shared counter rather than a
+    // fixed half each: rows differ in how much of them is sampled, and on a
+    // busy machine one thread may get a core later than the other.
+    const std::vector<Band> bands = PlanBands(height, detail::PixelCount(out));
+    std::atomic<int> nextTile{0};
+    RunBands(bands, [&](std::size_t) {
+        for (int tile = nextTile++; tile * kTileRows < height; tile = nextTile++) {
+            const int first = tile * kTileRows;
+            const int end = std::min(height, first + kTileRows);
+            if (p.bitsPerPixel == 8) SampleRows<1>(p, out, first, end, rowStart, fill);
+            else SampleRows<3>(p, out, first, end, rowStart, fill);
         }
     });
     ReplaceKeepingMemory(p, std::move(out));

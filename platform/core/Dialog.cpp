@@ -1,6 +1,9 @@
 #include "Dialog.h"
 
+#include <algorithm>
+
 #include <QDialog>
+#include <QScreen>
 #include <QWidget>
 
 #include "Controls.h"
@@ -12,6 +15,24 @@ namespace platform {
 
 namespace {
 QString ToText(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// An owned dialog opens centred over its owner's window and inside the
+// owner's screen. No window manager places a frameless window, so without
+// this it would open at the screen's corner, far from what asked for it.
+// A dialog that places itself during initialisation moves on from here.
+void CentreOverOwner(QWidget& dialog) {
+    const QWidget* owner = dialog.parentWidget();
+    if (!owner) return;
+    const QWidget* ownerWindow = owner->window();
+    QRect place(QPoint(0, 0), dialog.size());
+    place.moveCenter(ownerWindow->frameGeometry().center());
+    if (const QScreen* screen = ownerWindow->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveLeft(std::clamp(place.left(), area.left(), std::max(area.left(), area.right() + 1 - place.width())));
+        place.moveTop(std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() + 1 - place.height())));
+    }
+    dialog.move(place.topLeft());
+}
 }  // namespace
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, Window* parent) : m_template(dialogTemplate), m_parent(parent) {}
@@ -35,6 +56,7 @@ bool Dialog::Build(Window* parent) {
         widget = dialog;
     }
     widget->resize(pixels.Width(), pixels.Height());
+    if (!child) CentreOverOwner(*widget);
     widget->setWindowTitle(ToText(m_template.caption));
     for (const DialogItemTemplate& item : m_template.items) {
         QWidget* control = CreateControl(item.className, widget, item.style, ToText(item.text));

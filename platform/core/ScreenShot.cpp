@@ -46,7 +46,7 @@ void ScreenShotDesktop::Repaint() {
 
 bool IsOnScreen(const Window& window) { return IsExposed(window.Widget()); }
 
-bool SaveScreenShot(const std::string& file, ScreenShotDesktop& desktop, std::initializer_list<const Window*> windows) {
+bool SaveScreenShot(const std::string& file, ScreenShotDesktop& desktop, const std::vector<const Window*>& windows) {
     desktop.Repaint();
     for (const Window* window : windows) {
         if (window && window->Widget()) window->Widget()->repaint();

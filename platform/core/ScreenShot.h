@@ -3,9 +3,9 @@
 // desktop beneath its windows, whether a window is on the screen yet, and a
 // picture of the whole screen in a PNG file. UI thread; a QApplication must
 // exist.
-#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -38,6 +38,6 @@ bool IsOnScreen(const Window& window);
 // Paints the desktop and the windows now, so the picture holds their
 // finished pixels, and writes the whole primary screen to file as PNG.
 // False when there is no screen or the file cannot be written.
-bool SaveScreenShot(const std::string& file, ScreenShotDesktop& desktop, std::initializer_list<const Window*> windows);
+bool SaveScreenShot(const std::string& file, ScreenShotDesktop& desktop, const std::vector<const Window*>& windows);
 
 }  // namespace platform

@@ -141,6 +141,7 @@ void ClientSession::OnDownloadStart(std::string_view payload) {
     std::setvbuf(m_file.get(), m_fileBuffer.get(), _IOFBF, kFileBuffer);
     m_path = path;
     m_received = 0;
+    m_reported = 0;
     if (m_size == 0) m_file.reset();  // nothing will arrive: the empty file is complete now
     m_host.Send(MakeControl(PID_FILE_DATA));
     Log("[Client][FileNameReceive]파일 전송 요청함");
@@ -149,36 +150,48 @@ void ClientSession::OnDownloadStart(std::string_view payload) {
 void ClientSession::OnChunk(std::string_view payload) {
     Log("[Client]파일을 전송 받는 중임...");
     if (!m_file) return;  // not asked for: no answer
+    const std::int64_t before = m_received;
     m_received += static_cast<std::int64_t>(payload.size());
     const std::int64_t received = m_received;
     const bool complete = received >= m_size;
     // The next chunk is asked for before this one is written and reported:
     // the server reads and sends it while the file and the editor take this
     // one. Its answer is only read once this handler has returned, so the
-    // records still go out chunk by chunk, in order.
+    // records still go out in order.
     m_host.Send(m_request);
-    if (std::fwrite(payload.data(), 1, payload.size(), m_file.get()) != payload.size()) return FailDownload(errno);
+    if (std::fwrite(payload.data(), 1, payload.size(), m_file.get()) != payload.size())
+        return FailDownload(errno, before);
     if (complete) {
         // Closed before the last progress record: when the editor hears the
         // whole size, every byte is in the file.
-        if (std::fclose(m_file.release()) != 0) return FailDownload(errno);
+        if (std::fclose(m_file.release()) != 0) return FailDownload(errno, before);
         m_received = 0;
     }
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, received).ptr;
-    m_progress.assign(text, end);
-    m_host.SendRecord(REC_FILE_REQUEST, m_progress);
+    const auto now = std::chrono::steady_clock::now();
+    if (complete || m_reported == 0 || now - m_lastReport >= m_progressInterval) {
+        m_lastReport = now;
+        ReportProgress(received);
+    }
     if (complete) LogFormat("[Client][FileDown]파일 받았슴.[%s]", m_path.c_str());
     Log("[Client][FileDown]파일 전송을 요청함");
 }
 
-void ClientSession::FailDownload(int error) {
+void ClientSession::ReportProgress(std::int64_t received) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, received).ptr;
+    m_progress.assign(text, end);
+    m_reported = received;
+    m_host.SendRecord(REC_FILE_REQUEST, m_progress);
+}
+
+void ClientSession::FailDownload(int error, std::int64_t before) {
     TrafficFormat("File Write Failure : %d", error);
     std::fprintf(stderr, "PeerAlbum: writing %s failed: %s\n", m_path.c_str(), std::strerror(error));
     m_file.reset();
     std::remove(m_path.c_str());
     m_path.clear();
     m_received = 0;
+    if (before > m_reported) ReportProgress(before);
 }
 
 }  // namespace share

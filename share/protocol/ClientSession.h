@@ -11,7 +11,14 @@
 //
 // Each chunk's request goes out before the chunk is written and reported, so
 // the server prepares the next chunk meanwhile.
+//
+// Progress goes to the editor for a download's first chunk, its last, and
+// in between at most once per kProgressInterval: every record is a
+// synchronous round trip through the editor, which repaints, and one per
+// 8186-byte chunk made a download through the editor several times slower
+// than the transfer itself. The editor sees the same start and end.
 // Not thread-safe; the program's user-interface thread.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -66,6 +73,10 @@ public:
     // The file a download is being written to; empty when none.
     const std::string& FilePath() const { return m_path; }
 
+    // Time between progress records within a download (see above); 0 reports every chunk.
+    static constexpr std::chrono::milliseconds kProgressInterval{50};
+    void SetProgressInterval(std::chrono::steady_clock::duration interval) { m_progressInterval = interval; }
+
 protected:
     void HandlePacket(PacketView packet) override;
     void Report(const std::string& line) override { m_host.Log(line); }
@@ -77,8 +88,10 @@ private:
     void OnDownloadStart(std::string_view payload);
     void OnChunk(std::string_view payload);
     // A chunk that could not be written: the download stops, its partial
-    // file is removed, and no progress claims bytes that are not on disk.
-    void FailDownload(int error);
+    // file is removed, and no progress claims bytes past those before the
+    // failed chunk (reported now if they were not yet).
+    void FailDownload(int error, std::int64_t before);
+    void ReportProgress(std::int64_t received);
 
     using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -91,6 +104,9 @@ private:
     std::int64_t m_size = 0;
     const Bytes m_request = MakeControl(PID_FILE_DATA);  // the ask for the next chunk, made once
     Bytes m_progress;  // the progress record, reused chunk after chunk
+    std::int64_t m_reported = 0;  // bytes of the current download the editor was last told of
+    std::chrono::steady_clock::time_point m_lastReport;
+    std::chrono::steady_clock::duration m_progressInterval = kProgressInterval;
 };
 
 }  // namespace share

@@ -21,6 +21,7 @@
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WaitUntil.h"
+#include "toolkit/KivoCaptions.h"
 #include "toolkit/KivoMessages.h"
 
 namespace {
@@ -29,7 +30,6 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 constexpr int kWaitMs = 60000;
-constexpr const char* kCaption = "MPEG 압축";
 // Set in the copy of this program that runs as a user: the MpegPack it starts.
 constexpr const char* kAsUserVariable = "KIVO_TEST_MPEGPACK_AS_USER";
 
@@ -98,7 +98,7 @@ TEST_F(MpegPackProcess, StartedWithAPathAndAWindowTheWindowGetsTheRecord) {
     ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviRecipe{}));
     QProcess& pack = Start({QString::fromStdString(avi), QString::number(viewer.GetSafeHwnd())});
     HWND window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kConvertCaption)) != 0; }));
     // The start button, as a click on it reaches the window.
     platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1029, 0);
     ASSERT_TRUE(WaitUntil([&] { return !viewer.records.empty(); }));
@@ -112,7 +112,7 @@ TEST_F(MpegPackProcess, StartedWithAPathAndAWindowTheWindowGetsTheRecord) {
 TEST_F(MpegPackProcess, AFailedConversionSendsAnEmptyName) {
     QProcess& pack = Start({QString::fromStdString(root + "/missing.avi"), QString::number(viewer.GetSafeHwnd())});
     HWND window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kConvertCaption)) != 0; }));
     platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1029, 0);
     ASSERT_TRUE(WaitUntil([&] { return !viewer.records.empty(); }));
     EXPECT_EQ(viewer.records[0].first, 2030u);
@@ -144,7 +144,7 @@ void MpegPackProcess::ExpectReportedFailure(const FailureCase& c) {
     viewer.records.clear();
     QProcess& pack = Start({QString::fromStdString(c.avi), QString::number(viewer.GetSafeHwnd())}, c.limit);
     HWND window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kConvertCaption)) != 0; }));
     platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1029, 0);
     ASSERT_TRUE(WaitUntil([&] { return !viewer.records.empty(); }));
     EXPECT_TRUE(viewer.records[0].second.empty());
@@ -158,7 +158,7 @@ void MpegPackProcess::ExpectReportedFailure(const FailureCase& c) {
     EXPECT_EQ(pack.state(), QProcess::Running);  // the failure box is up
     pack.kill();
     pack.waitForFinished(kWaitMs);
-    ASSERT_TRUE(WaitUntil([&] { return FindWindow(kCaption) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return FindWindow(kConvertCaption) == 0; }));
 }
 
 TEST_F(MpegPackProcess, FailuresAreReportedAsFailuresWithTheirReason) {
@@ -248,13 +248,13 @@ TEST_F(MpegPackProcess, ASecondStartLeavesTheFirstAndConvertsNothing) {
     ASSERT_TRUE(encoder::test::MakeAvi(avi, encoder::test::AviRecipe{}));
     QProcess& first = Start({});
     HWND window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kConvertCaption)) != 0; }));
     QProcess& second = Start({QString::fromStdString(avi), QString::number(viewer.GetSafeHwnd())});
     ASSERT_TRUE(second.waitForFinished(kWaitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
-    EXPECT_EQ(FindWindow(kCaption), window);
+    EXPECT_EQ(FindWindow(kConvertCaption), window);
     EXPECT_TRUE(viewer.records.empty());
     EXPECT_FALSE(fs::exists(root + "/rec.mpg"));
 }
@@ -262,7 +262,7 @@ TEST_F(MpegPackProcess, ASecondStartLeavesTheFirstAndConvertsNothing) {
 TEST_F(MpegPackProcess, ExitEndsTheProgramWithoutARecord) {
     QProcess& pack = Start({"/nowhere/x.avi", QString::number(viewer.GetSafeHwnd())});
     HWND window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kCaption)) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(kConvertCaption)) != 0; }));
     platform::SendMessage(window, WM_STATIC_LBUTTONUP, 1007, 0);
     ASSERT_TRUE(pack.waitForFinished(kWaitMs));
     EXPECT_EQ(pack.exitCode(), 0);

@@ -23,6 +23,7 @@ inline void ClickAlbumTreeItem(const CAlbumFolderTree& album, const std::string&
     for (QTreeWidgetItem* up = found->parent(); up; up = up->parent()) up->setExpanded(true);
     tree->scrollToItem(found);
     const QRect row = tree->visualItemRect(found);
+    ASSERT_FALSE(row.isEmpty()) << itemPath << " is not shown";
     Click(tree->viewport(), QPoint(row.left() + 30, row.center().y()));
 }
 

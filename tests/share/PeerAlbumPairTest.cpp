@@ -20,6 +20,7 @@
 #include "share/protocol/Packet.h"
 #include "tests/support/ByteFiles.h"
 #include "tests/support/TempEnvironment.h"
+#include "toolkit/KivoCaptions.h"
 
 namespace share {
 namespace {
@@ -45,7 +46,6 @@ bool WaitUntil(Pred pred, int ms = kWaitMs) {
     }
     return true;
 }
-constexpr const char* kCaption = "KIVOVIEW - PeerAlbum";
 
 struct Received {
     unsigned id;
@@ -151,7 +151,7 @@ protected:
         peerA = std::make_unique<Child>(PEERALBUM_PATH, QStringList{QString::number(editor.GetSafeHwnd())},
                                         Env(ConfigA(), env.RuntimeDir()));
         ASSERT_TRUE(peerA->Started());
-        ASSERT_TRUE(WaitUntil([&] { return (windowA = FindWindow(kCaption)) != 0; }, kWaitMs));
+        ASSERT_TRUE(WaitUntil([&] { return (windowA = FindWindow(kShareCaption)) != 0; }, kWaitMs));
         // B listens once its window exists; a probe connection from 127.0.0.5 tells.
         ASSERT_TRUE(WaitUntil([&] { return Listening("127.0.0.2"); }, kWaitMs));
     }
@@ -335,7 +335,7 @@ TEST_F(PeerAlbumPair, ASecondStartLeavesTheFirstCopyAndEnds) {
     ASSERT_TRUE(second.Started());
     ASSERT_TRUE(second.WaitForExit());
     EXPECT_EQ(second.ExitCode(), 0);
-    EXPECT_EQ(FindWindow(kCaption), windowA);
+    EXPECT_EQ(FindWindow(kShareCaption), windowA);
 }
 
 // The CONNECT button connects to the test peer of [COMMMGR] TESTPEER, as

@@ -163,6 +163,7 @@ TEST_F(SessionTest, DownloadsArriveByteForByteInChunksOfAtMost8186) {
         {"empty.jpg", 0}, {"one.jpg", 8186}, {"three.jpg", 20000}, {"edge.jpg", 8187}};
     for (const auto& [name, size] : files) WritePicture(name, Pattern(size));
     Connected();
+    link.client.SetProgressInterval({});  // a progress record for every chunk
     for (const auto& [name, size] : files) {
         link.records.clear();
         link.seenByClient.clear();
@@ -189,10 +190,35 @@ TEST_F(SessionTest, DownloadsArriveByteForByteInChunksOfAtMost8186) {
     EXPECT_FALSE(link.closed);
 }
 
+TEST_F(SessionTest, ProgressComesForTheFirstAndLastChunkAndAtMostOncePerIntervalBetween) {
+    const std::size_t size = 5 * kMaxChunk + 10;
+    WritePicture("five.jpg", Pattern(size));
+    Connected();
+    const std::string first = std::to_string(kMaxChunk), last = std::to_string(size);
+    const struct {
+        std::chrono::steady_clock::duration interval;
+        std::vector<std::string> progress;
+    } cases[] = {
+        {std::chrono::hours(1), {first, last}},
+        {{}, {first, std::to_string(2 * kMaxChunk), std::to_string(3 * kMaxChunk), std::to_string(4 * kMaxChunk),
+              std::to_string(5 * kMaxChunk), last}},
+    };
+    for (const auto& c : cases) {
+        link.records.clear();
+        link.client.SetProgressInterval(c.interval);
+        link.ClientSends([&] { link.client.RequestFile("five.jpg"); });
+        std::vector<std::string> progress;
+        for (const auto& r : link.RecordsOf(REC_FILE_REQUEST)) progress.push_back(r.Text());
+        EXPECT_EQ(progress, c.progress);
+        EXPECT_EQ(kivo::test::TempEnvironment::ReadFile(Downloaded("five.jpg")), Pattern(size));
+    }
+}
+
 TEST_F(SessionTest, ADownloadThatCannotBeWrittenStopsWithoutClaimingItsBytes) {
     // The target is a link to a device that takes no bytes, as a full disk.
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     Connected();
+    link.client.SetProgressInterval(std::chrono::hours(1));  // only the first chunk is reported before the failure
     for (const std::size_t size : {std::size_t{20000}, std::size_t{2} * 1024 * 1024}) {  // caught at close, at a write
         SCOPED_TRACE(size);
         WritePicture("big.jpg", Pattern(size));
@@ -203,6 +229,10 @@ TEST_F(SessionTest, ADownloadThatCannotBeWrittenStopsWithoutClaimingItsBytes) {
         const auto progress = link.RecordsOf(REC_FILE_REQUEST);
         ASSERT_FALSE(progress.empty());
         EXPECT_LT(std::stoll(progress.back().Text()), static_cast<long long>(size));
+        // Failed at the close after the last chunk: the editor last hears of the two chunks before it.
+        if (size == 20000) {
+            EXPECT_EQ(progress.back().Text(), std::to_string(2 * kMaxChunk));
+        }
         EXPECT_FALSE(fs::exists(fs::symlink_status(Downloaded("big.jpg"))));  // the partial file is gone
         EXPECT_TRUE(link.client.FilePath().empty());
         EXPECT_FALSE(link.closed);

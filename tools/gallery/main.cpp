@@ -13,11 +13,11 @@
 #include <string>
 
 #include "CGalleryDlg.h"
-#include "CGalleryScreenshot.h"
 #include "GalleryResources.h"
 #include "GallerySkin.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoLook.h"
+#include "toolkit/ScreenshotRun.h"
 
 namespace {
 
@@ -45,11 +45,26 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return options;
 }
 
+// The main window goes left on an 800 x 500 screen, leaving room for the
+// popup on its right; both must be on the screen, and are taken at once.
+CScreenshotRun::Plan ScreenshotPlan(CGalleryDlg& dialog) {
+    CScreenshotRun::Plan plan;
+    plan.program = "KivoGallery";
+    plan.awaited = "the windows";
+    plan.maxPolls = 500;
+    plan.arrange = [&dialog] {
+        dialog.SetWindowPos(40, 100, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+        dialog.OpenPhotoInfo();
+    };
+    plan.windows = [&dialog] { return std::vector<const platform::Window*>{&dialog, dialog.PhotoInfo()}; };
+    return plan;
+}
+
 int Run(const platform::ResourcePack* skin, const Options& options) {
     CGalleryDlg dialog(skin);
-    std::unique_ptr<CGalleryScreenshot> screenshot;
+    std::unique_ptr<CScreenshotRun> screenshot;
     if (options.screenshot) {
-        screenshot = std::make_unique<CGalleryScreenshot>(dialog, *options.screenshot);
+        screenshot = std::make_unique<CScreenshotRun>(dialog, *options.screenshot, ScreenshotPlan(dialog));
         screenshot->Start();
     }
     if (dialog.DoModal() < 0) {

@@ -6,6 +6,7 @@
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoViewIds.h"
 #include "resources/skins/KvResIds.h"
+#include "toolkit/AfterFirstPaint.h"
 #include "toolkit/BitmapToRegion.h"
 #include "toolkit/InstallFolders.h"
 #include "toolkit/KivoMessages.h"
@@ -15,6 +16,7 @@
 
 using namespace platform;
 using namespace viewer;
+namespace ids = kivo::skin::kvres;
 
 namespace {
 
@@ -30,26 +32,44 @@ constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr COLORREF kSelectionColour = RGB(255, 0, 0);
 constexpr RECT kStatusRect{318, 45, 318 + 55, 45 + 10};
-constexpr int kStatusLooks[] = {7162, 7163, 7164, 7165};
+constexpr int kStatusLooks[] = {ids::IDB_STATUS_FRAME_0, ids::IDB_STATUS_FRAME_1, ids::IDB_STATUS_FRAME_2,
+                                ids::IDB_STATUS_FRAME_3};
 
 // The sixteen buttons: id, tip, client position, looks (0: none), shaped click area.
 constexpr ButtonRow kButtonRows[] = {
-    {IDC_CLOSE, "닫기", {351, 7}, 7012, 7013, 7014, 0, true},
-    {IDC_MINIMISE, "최소화", {323, 7}, 7101, 7102, 7103, 0, true},
-    {IDC_ALBUM_MENU, "", {15, 41}, 7146, 7152, 7153, 0, false},
-    {IDC_MODE_MENU, "", {48, 41}, 7168, 7169, 7170, 0, false},
-    {IDC_DEVICE_MENU, "", {90, 41}, 7145, 7150, 7151, 0, true},
-    {IDC_OPTIONS_MENU, "", {138, 41}, 7148, 7156, 7157, 0, true},
-    {IDC_HELP_MENU, "", {188, 41}, 7147, 7154, 7155, 0, true},
-    {IDC_AUDIO, "Audio Capture", {298, 42}, 7173, 7174, 7174, 7173, false},
-    {IDC_RESOLUTION_MENU, "", {293, 66}, 7065, 7066, 7067, 0, true},
-    {IDC_LIVE, "동영상 보기", {19, 73}, 7026, 7025, 7026, 7024, false},
-    {IDC_RECORD, "녹화", {61, 73}, 7028, 7029, 7030, 7028, false},
-    {IDC_STILL, "사진", {103, 73}, 7032, 7033, 7034, 7032, false},
-    {IDC_SURVEILLANCE, "감시 카메라", {145, 73}, 7016, 7017, 7018, 7016, false},
-    {IDC_MPEG, "Mpeg 압축", {187, 73}, 7020, 7021, 7022, 7020, false},
-    {IDC_PREVIEW_SWITCH, "", {242, 93}, 7171, 7175, 7175, 0, false},
-    {IDC_EDITOR, "", {242, 108}, 7171, 7175, 7175, 0, false},
+    {IDC_CLOSE, "닫기", {351, 7},
+     ids::IDB_CLOSE_NORMAL, ids::IDB_CLOSE_HOVER, ids::IDB_CLOSE_PRESSED, 0, true},
+    {IDC_MINIMISE, "최소화", {323, 7},
+     ids::IDB_MINIMISE_NORMAL, ids::IDB_MINIMISE_HOVER, ids::IDB_MINIMISE_PRESSED, 0, true},
+    {IDC_ALBUM_MENU, "", {15, 41},
+     ids::IDB_ALBUM_MENU_NORMAL, ids::IDB_ALBUM_MENU_HOVER, ids::IDB_ALBUM_MENU_PRESSED, 0, false},
+    {IDC_MODE_MENU, "", {48, 41},
+     ids::IDB_MODE_MENU_NORMAL, ids::IDB_MODE_MENU_HOVER, ids::IDB_MODE_MENU_PRESSED, 0, false},
+    {IDC_DEVICE_MENU, "", {90, 41},
+     ids::IDB_DEVICE_MENU_NORMAL, ids::IDB_DEVICE_MENU_HOVER, ids::IDB_DEVICE_MENU_PRESSED, 0, true},
+    {IDC_OPTIONS_MENU, "", {138, 41},
+     ids::IDB_OPTIONS_MENU_NORMAL, ids::IDB_OPTIONS_MENU_HOVER, ids::IDB_OPTIONS_MENU_PRESSED, 0, true},
+    {IDC_HELP_MENU, "", {188, 41},
+     ids::IDB_HELP_MENU_NORMAL, ids::IDB_HELP_MENU_HOVER, ids::IDB_HELP_MENU_PRESSED, 0, true},
+    {IDC_AUDIO, "Audio Capture", {298, 42},
+     ids::IDB_AUDIO_OFF, ids::IDB_AUDIO_ON, ids::IDB_AUDIO_ON, ids::IDB_AUDIO_OFF, false},
+    {IDC_RESOLUTION_MENU, "", {293, 66},
+     ids::IDB_RESOLUTION_NORMAL, ids::IDB_RESOLUTION_HOVER, ids::IDB_RESOLUTION_PRESSED, 0, true},
+    {IDC_LIVE, "동영상 보기", {19, 73},
+     ids::IDB_LIVE_ON, ids::IDB_LIVE_HOVER, ids::IDB_LIVE_ON, ids::IDB_LIVE_OFF, false},
+    {IDC_RECORD, "녹화", {61, 73},
+     ids::IDB_RECORD_NORMAL, ids::IDB_RECORD_HOVER, ids::IDB_RECORD_PRESSED, ids::IDB_RECORD_NORMAL, false},
+    {IDC_STILL, "사진", {103, 73},
+     ids::IDB_STILL_NORMAL, ids::IDB_STILL_HOVER, ids::IDB_STILL_PRESSED, ids::IDB_STILL_NORMAL, false},
+    {IDC_SURVEILLANCE, "감시 카메라", {145, 73},
+     ids::IDB_SURVEILLANCE_NORMAL, ids::IDB_SURVEILLANCE_HOVER, ids::IDB_SURVEILLANCE_PRESSED,
+     ids::IDB_SURVEILLANCE_NORMAL, false},
+    {IDC_MPEG, "Mpeg 압축", {187, 73},
+     ids::IDB_MPEG_NORMAL, ids::IDB_MPEG_HOVER, ids::IDB_MPEG_PRESSED, ids::IDB_MPEG_NORMAL, false},
+    {IDC_PREVIEW_SWITCH, "", {242, 93},
+     ids::IDB_SWITCH_ON, ids::IDB_SWITCH_ON_HOVER, ids::IDB_SWITCH_ON_HOVER, 0, false},
+    {IDC_EDITOR, "", {242, 108},
+     ids::IDB_SWITCH_ON, ids::IDB_SWITCH_ON_HOVER, ids::IDB_SWITCH_ON_HOVER, 0, false},
 };
 static_assert(std::size(kButtonRows) == 16);
 
@@ -124,7 +144,9 @@ bool CViewerDlg::OnInitDialog() {
     m_pPreview->Create(this);
     m_pSurveillance = std::make_unique<CSurveillance>(m_pSkin);
     m_pSurveillance->LoadFont();
-    PostMessage(WM_VIEWER_START, 0, 0);
+    // The capture start (camera, sound devices, menus) waits until the main
+    // window is on the screen, which is what posting it always meant.
+    AfterFirstPaint(*this, [this] { PostMessage(WM_VIEWER_START, 0, 0); });
     return true;
 }
 
@@ -145,8 +167,8 @@ void CViewerDlg::SetUpButtons() {
         button.MoveWindow(row.at.x, row.at.y, size.Width(), size.Height());
     }
     for (int look : kStatusLooks) m_looks.Get(look);
-    m_looks.Get(kivo::skin::kvres::IDB_AUDIO_OFF);
-    m_looks.Get(kivo::skin::kvres::IDB_AUDIO_ON);
+    m_looks.Get(ids::IDB_AUDIO_OFF);
+    m_looks.Get(ids::IDB_AUDIO_ON);
     if (m_status.SubclassDlgItem(IDC_STATUS, this)) {
         m_status.MoveWindow(kStatusRect);
         ShowStatus(kStatusLooks[0]);
@@ -154,7 +176,7 @@ void CViewerDlg::SetUpButtons() {
 }
 
 void CViewerDlg::ApplyWindowShape() {
-    SetSkin(m_pSkin ? m_pSkin->LoadBitmap(kivo::skin::kvres::IDB_VIEWER_BACKGROUND) : nullptr,
+    SetSkin(m_pSkin ? m_pSkin->LoadBitmap(ids::IDB_VIEWER_BACKGROUND) : nullptr,
             SkinShape::CaptionedBitmapSize);
     // The main window moves itself (the home-page corner must not start a move).
     SetDragByBody(false);
@@ -284,28 +306,37 @@ void CViewerDlg::SetLooks(int id, int normal, int hover, int pressed, int disabl
     button->Enable(1);
 }
 
-void CViewerDlg::EnableButtons(std::initializer_list<int> ids, int flag) {
-    for (int id : ids)
+void CViewerDlg::EnableButtons(const IdList& buttons, int flag) {
+    for (int id : buttons)
         if (CSkinButton* button = Button(id); button && button->Widget()) button->Enable(flag);
 }
 
+void CViewerDlg::EnterMode(ModeChange change) {
+    const ModeRule& rule = RuleFor(change);
+    m_mode = rule.to;
+    if (rule.lookButton) SetNormalLook(rule.lookButton, rule.look);
+    EnableButtons(rule.enable, 1);
+    EnableButtons(rule.disable, 0);
+    // 0 pads a list; it is also the separators' id, so it is never set.
+    for (int item : rule.uncheck) if (item) m_modeMenu.SetItemIcon(item, kNoIcon);
+    for (int item : rule.check) if (item) m_modeMenu.SetItemIcon(item, kCheckIcon);
+    for (int item : rule.itemsOn) if (item) m_modeMenu.SetItemFlags(item, 0);
+    for (int item : rule.itemsOff) if (item) m_modeMenu.SetItemFlags(item, CSkinPopupMenu::kDisabled);
+    if (rule.optionsItem2 != ItemState::Unchanged)
+        m_optionsMenu.SetItemFlags(2, rule.optionsItem2 == ItemState::Off ? CSkinPopupMenu::kDisabled : 0);
+    if (rule.statusToFirst) ShowStatus(ids::IDB_STATUS_FRAME_0);
+}
+
 void CViewerDlg::ToggleLivePicture() {
+    // The component's flag, not the mode, tells whether the picture runs: a
+    // lost camera stops it while the mode stays, and the button reopens it.
     if (m_pCapture->m_nPreviewing) {
         m_pCapture->StopPreview();
-        m_nMode = MODE_STOPPED;
-        SetNormalLook(IDC_LIVE, 7024);
-        EnableButtons({IDC_LIVE}, 1);
-        EnableButtons({IDC_STILL, IDC_SURVEILLANCE, IDC_RECORD}, 0);
-        m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kNoIcon);
-        for (int item : {ID_MODE_SNAPSHOT, ID_MODE_RECORD, ID_MODE_CCTV}) m_modeMenu.SetItemFlags(item, CSkinPopupMenu::kDisabled);
+        EnterMode(ModeChange::LiveOff);
         if (m_pPreview) m_pPreview->m_bErase = 1;
     } else {
         m_pCapture->CamPreview();
-        m_nMode = MODE_PREVIEW;
-        SetNormalLook(IDC_LIVE, 7026);
-        EnableButtons({IDC_LIVE, IDC_STILL, IDC_SURVEILLANCE, IDC_RECORD}, 1);
-        m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kCheckIcon);
-        for (int item : {ID_MODE_SNAPSHOT, ID_MODE_RECORD, ID_MODE_CCTV}) m_modeMenu.SetItemFlags(item, 0);
+        EnterMode(ModeChange::LiveOn);
         if (m_pPreview) m_pPreview->m_bErase = 0;
     }
 }

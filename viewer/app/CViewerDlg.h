@@ -7,7 +7,7 @@
 // component calls, look changes and menu changes of that machine.
 //
 // The implementation is split by concern: CViewerDlg.cpp (start, messages,
-// painting, dragging, live picture, modes), CViewerDlgCapture.cpp (capture
+// painting, dragging, live picture, EnterMode), CViewerDlgCapture.cpp (capture
 // start, frames, preview window, device, options, size and sound),
 // CViewerDlgMenus.cpp (menus, help, about box) and CViewerDlgRecording.cpp
 // (recording, surveillance, companion programs). User-interface thread only.
@@ -27,6 +27,7 @@
 #include "viewer/app/CSplashDlg.h"
 #include "viewer/app/ViewerIds.h"
 #include "viewer/app/ViewerLooks.h"
+#include "viewer/app/ViewerModes.h"
 #include "viewer/app/ViewerSettings.h"
 #include "viewer/menu/SkinPopupMenu.h"
 
@@ -40,7 +41,8 @@ public:
     // Ends the window; the component gets SnapShotDestroy before it is deleted.
     ~CViewerDlg() override;
 
-    int Mode() const { return m_nMode; }
+    // The mode's number (MODE_STOPPED .. MODE_SURVEILLANCE).
+    int Mode() const { return static_cast<int>(m_mode); }
     // The button bound to that control id, or nullptr.
     CSkinButton* Button(int id);
     // The skin id of the picture a button or the status control shows now (0: none).
@@ -99,7 +101,9 @@ private:
     void ToggleLivePicture();
     void SetNormalLook(int id, int look);
     void SetLooks(int id, int normal, int hover, int pressed, int disabled);
-    void EnableButtons(std::initializer_list<int> ids, int flag);
+    void EnableButtons(const viewer::IdList& buttons, int flag);
+    // The only way the mode changes: applies the event's rule (ViewerModes.h).
+    void EnterMode(viewer::ModeChange change);
     void ShowStatus(int look);
     static int HoverLookOf(int id);
     // CViewerDlgCapture.cpp
@@ -154,7 +158,7 @@ private:
     std::string m_strChosenFile;
     std::string m_strLastRecording;
     std::vector<std::string> m_deviceList;
-    int m_nMode = viewer::MODE_PREVIEW;
+    viewer::ViewerMode m_mode = viewer::ViewerMode::Preview;
     int m_nSeparatorId = 0;
     int m_nAudioItemId = -1;
     int m_nResolutionClass = 0;

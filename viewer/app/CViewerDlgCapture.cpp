@@ -15,8 +15,6 @@ namespace ids = kivo::skin::kvres;
 
 namespace {
 
-constexpr const char* kSeparator = "SEPARATOR";
-
 struct FrameSize {
     const char* text;
     int width;
@@ -52,7 +50,7 @@ constexpr COLORREF kResolutionHot = 0x999999;
 }  // namespace
 
 bool CViewerDlg::Refuse(const char* message) {
-    if (m_nMode != MODE_RECORDING) return false;
+    if (m_mode != ViewerMode::Recording) return false;
     MessageBox(GetSafeHwnd(), message, kViewerCaption, MB_OK);
     return true;
 }
@@ -88,7 +86,7 @@ void CViewerDlg::OnViewerStart() {
 
         int next = 1;
         for (const std::string& entry : m_deviceList) {
-            if (entry == kSeparator) {
+            if (entry == CCapStuffp::kSeparator) {
                 m_deviceMenu.AddItem(CSkinPopupMenu::kSeparator, "", 0, kNoIcon);
                 m_nSeparatorId = next;
             } else {
@@ -116,7 +114,7 @@ void CViewerDlg::OnViewerStart() {
 void CViewerDlg::FillOptionsMenu(const std::vector<std::string>& pages, bool withAudioFilter) {
     int next = 1;
     for (const std::string& entry : pages) {
-        if (entry == kSeparator) {
+        if (entry == CCapStuffp::kSeparator) {
             m_optionsMenu.AddItem(CSkinPopupMenu::kSeparator, "", 0, kNoIcon);
         } else {
             m_optionsMenu.AddItem(0, entry, next++, kNoIcon);
@@ -218,12 +216,8 @@ void CViewerDlg::OnDeviceMenu() {
     std::vector<std::string> pages;
     m_pCapture->MakeOptionMenu(pages);
 
-    m_nMode = MODE_PREVIEW;
+    EnterMode(ModeChange::DeviceChosen);
     m_nResolutionClass = m_pCapture->m_nResolutionClass;
-    SetNormalLook(IDC_LIVE, ids::IDB_LIVE_ON);
-    EnableButtons({IDC_LIVE, IDC_STILL, IDC_RECORD, IDC_SURVEILLANCE}, 1);
-    m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, kCheckIcon);
-    for (int item : {ID_MODE_SNAPSHOT, ID_MODE_RECORD, ID_MODE_CCTV}) m_modeMenu.SetItemFlags(item, 0);
     if (m_pPreview) m_pPreview->m_bErase = 0;
 
     if (!m_deviceList.empty() && m_nDeviceIndex < static_cast<int>(m_deviceList.size()))

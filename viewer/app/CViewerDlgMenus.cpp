@@ -1,5 +1,7 @@
 // The main window's popup menus: their set-up, the open look of the menu
 // buttons, the mode, album and help menus, the help pages and the about box.
+#include <utility>
+
 #include "platform/dialogs/Dialogs.h"
 #include "platform/shell/Shell.h"
 #include "resources/skins/KivoViewIds.h"
@@ -62,9 +64,11 @@ void CViewerDlg::SetUpMenus() {
     InitMenuColours(m_optionsMenu, strip);
     InitMenuColours(m_modeMenu, strip);
     AddItems(m_modeMenu, kModeItems);
-    m_modeMenu.SetItemIcon(ID_MODE_PREVIEW, m_nMode == MODE_PREVIEW ? kCheckIcon : kNoIcon);
-    m_modeMenu.SetItemIcon(ID_MODE_RECORD, m_nMode == MODE_RECORDING ? kCheckIcon : kNoIcon);
-    m_modeMenu.SetItemIcon(ID_MODE_CCTV, m_nMode == MODE_SURVEILLANCE ? kCheckIcon : kNoIcon);
+    // The check starts on the item of the current mode.
+    const std::pair<int, ViewerMode> checkedIn[] = {{ID_MODE_PREVIEW, ViewerMode::Preview},
+                                                    {ID_MODE_RECORD, ViewerMode::Recording},
+                                                    {ID_MODE_CCTV, ViewerMode::Surveillance}};
+    for (const auto& [item, mode] : checkedIn) m_modeMenu.SetItemIcon(item, m_mode == mode ? kCheckIcon : kNoIcon);
 }
 
 int CViewerDlg::ShowMenu(CSkinPopupMenu& menu, int x, int y) { return menu.Show(x, y); }

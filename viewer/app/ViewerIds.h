@@ -1,6 +1,7 @@
 #pragma once
-// The viewer's dialog templates, control ids, captions, timers and modes.
+// The viewer's dialog templates, control ids, captions, timers and menu items.
 #include "platform/core/WinTypes.h"
+#include "toolkit/KivoCaptions.h"
 
 namespace viewer {
 
@@ -32,8 +33,8 @@ inline constexpr int IDC_AUDIO = 1064;
 // The about box's own button (its close button is IDC_CLOSE).
 inline constexpr int IDC_ABOUT_OK = 1051;
 
-inline constexpr const char* kViewerCaption = "KIVOVIEW";
-inline constexpr const char* kEditorCaption = "KIVOEDIT";
+using ::kEditorCaption;
+using ::kViewerCaption;
 
 // Window timers of the main window.
 inline constexpr platform::UINT_PTR TIMER_SURVEILLANCE = 100;
@@ -45,8 +46,6 @@ inline constexpr platform::UINT TIMER_RECORDING_MS = 1000;
 inline constexpr platform::UINT WM_CAPTURE_IGNORED = 2040;
 // dwData of the converter's completion record, which the viewer leaves alone.
 inline constexpr platform::ULONG_PTR COPYDATA_MPEG_DONE = 2030;
-
-enum ViewerMode { MODE_STOPPED = 0, MODE_PREVIEW = 1, MODE_RECORDING = 2, MODE_SURVEILLANCE = 3 };
 
 // Mode menu item ids.
 inline constexpr int ID_MODE_PREVIEW = 1;

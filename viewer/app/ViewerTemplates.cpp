@@ -47,4 +47,4 @@ const DialogTemplate kViewerTemplate{IDD_VIEWER_DIALOG, kViewerCaption, RECT{0, 
 const DialogTemplate kPreviewTemplate{IDD_PREVIEW, "", RECT{0, 0, 211, 229}, WS_POPUP, {}};
 // Both take the size of their bitmaps at initialisation.
 const DialogTemplate kSplashTemplate{IDD_SPLASH, "", RECT{0, 0, 213, 120}, WS_POPUP, {}};
-const DialogTemplate kAboutTemplate{IDD_ABOUT, "KIVOVIEW", RECT{0, 0, 248, 120}, WS_POPUP, kAboutItems};
+const DialogTemplate kAboutTemplate{IDD_ABOUT, kViewerCaption, RECT{0, 0, 248, 120}, WS_POPUP, kAboutItems};

@@ -13,13 +13,27 @@
 #include "toolkit/KivoLook.h"
 #include "toolkit/ProgramStart.h"
 #include "toolkit/RuntimeFolderCheck.h"
+#include "toolkit/ScreenshotRun.h"
 #include "viewer/app/CViewerDlg.h"
-#include "viewer/app/CViewerScreenshot.h"
 #include "viewer/app/ViewerApp.h"
 #include "viewer/app/ViewerIds.h"
 
 namespace {
+
 constexpr int kExitUsage = 2;
+
+// The screenshot waits for both windows and then lets the live picture run
+// about a second and a half, so the moving picture and its clock show.
+CScreenshotRun::Plan ScreenshotPlan(CViewerDlg& dialog) {
+    CScreenshotRun::Plan plan;
+    plan.program = "KivoView";
+    plan.awaited = "the live picture";
+    plan.readyPolls = 75;
+    plan.windows = [&dialog] { return std::vector<const platform::Window*>{&dialog, &dialog.Preview()}; };
+    plan.ready = [&dialog] { return dialog.Capture().m_nPreviewing == 1; };
+    return plan;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,9 +47,10 @@ int main(int argc, char** argv) {
     if (!viewer.InitInstance()) return 0;
     if (!viewer.Skin()) std::fprintf(stderr, "KivoView: no usable KvRes.kvpack; the windows show no pictures\n");
 
-    std::unique_ptr<CViewerScreenshot> screenshot;
+    std::unique_ptr<CScreenshotRun> screenshot;
     if (*screenshotFile) {
-        screenshot = std::make_unique<CViewerScreenshot>(viewer.MainWindow(), **screenshotFile);
+        screenshot = std::make_unique<CScreenshotRun>(viewer.MainWindow(), **screenshotFile,
+                                                      ScreenshotPlan(viewer.MainWindow()));
         screenshot->Start();
     }
     if (viewer.Run() < 0) {

@@ -19,12 +19,21 @@ constexpr int kTextX = 23;
 
 CPopupMenuPainter::CPopupMenuPainter(const Colours& colours, std::string face, int pixelHeight,
                                      platform::BitmapPtr iconStrip)
-    : m_colours(colours), m_face(std::move(face)), m_pixelHeight(pixelHeight), m_iconStrip(std::move(iconStrip)) {
-    platform::DeviceContext info;
-    info.SelectFont(m_face, m_pixelHeight, kNormal);
-    m_normalHeight = info.GetTextMetrics().tmHeight;
-    info.SelectFont(m_face, m_pixelHeight, kBold);
-    m_boldHeight = info.GetTextMetrics().tmHeight;
+    : m_colours(colours),
+      m_face(std::move(face)),
+      m_pixelHeight(pixelHeight),
+      m_normalHeight(-1),
+      m_boldHeight(-1),
+      m_iconStrip(std::move(iconStrip)) {}
+
+int CPopupMenuPainter::LineHeight(bool bold) const {
+    int& height = bold ? m_boldHeight : m_normalHeight;
+    if (height < 0) {
+        platform::DeviceContext info;
+        info.SelectFont(m_face, m_pixelHeight, bold ? kBold : kNormal);
+        height = info.GetTextMetrics().tmHeight;
+    }
+    return height;
 }
 
 void CPopupMenuPainter::SelectItemFont(platform::DeviceContext& dc, const CSkinPopupMenu::Item& item) const {
@@ -79,6 +88,6 @@ void CPopupMenuPainter::DrawItem(platform::DeviceContext& dc, const CSkinPopupMe
         colour = m_colours.greyText;
     }
     dc.SetTextColor(colour);
-    const int fontHeight = (item.flags & CSkinPopupMenu::kBold) ? m_boldHeight : m_normalHeight;
+    const int fontHeight = LineHeight((item.flags & CSkinPopupMenu::kBold) != 0);
     dc.TextOutPrefixed(kTextX, item.top + (popup_menu::kItemHeight - fontHeight) / 2, item.text);
 }

@@ -24,14 +24,16 @@ public:
 
     CPopupMenuPainter() = default;
     // Fonts of the face at the pixel height (normal and bold); iconStrip may
-    // be null (no icons are drawn). Measures both fonts' line heights.
+    // be null (no icons are drawn). The fonts' line heights are measured when
+    // first asked for: measuring loads the font database, which a program's
+    // start need not wait for while its menus are closed.
     CPopupMenuPainter(const Colours& colours, std::string face, int pixelHeight, platform::BitmapPtr iconStrip);
 
     // The width of the item's text in its font, measured on an information
     // context of the display.
     int TextWidth(const CSkinPopupMenu::Item& item) const;
-    int NormalFontHeight() const { return m_normalHeight; }
-    int BoldFontHeight() const { return m_boldHeight; }
+    int NormalFontHeight() const { return LineHeight(false); }
+    int BoldFontHeight() const { return LineHeight(true); }
 
     // Fills the client rectangle with the background inside a border outline.
     void EraseBackground(platform::DeviceContext& dc, const platform::RECT& client) const;
@@ -41,11 +43,12 @@ public:
 private:
     void SelectItemFont(platform::DeviceContext& dc, const CSkinPopupMenu::Item& item) const;
     void DrawIcon(platform::DeviceContext& dc, int icon, int top, bool hot) const;
+    int LineHeight(bool bold) const;
 
     Colours m_colours;
     std::string m_face;
     int m_pixelHeight = 12;
-    int m_normalHeight = 0;
-    int m_boldHeight = 0;
+    mutable int m_normalHeight = 0;  // -1: not measured yet
+    mutable int m_boldHeight = 0;
     platform::BitmapPtr m_iconStrip;
 };

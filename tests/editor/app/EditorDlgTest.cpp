@@ -65,6 +65,13 @@ protected:
         m_editor = std::make_unique<CEditorDlg>(m_skin.get(), m_own.get(), EditorSettings{"/tmp/kivo-home.htm"});
         ASSERT_TRUE(m_editor->Create());
         m_editor->ShowWindow(SW_SHOW);
+        if (WaitsForFirstPaint()) WaitForHiddenPages();
+    }
+    // As the user meets it: on the screen, the hidden pages made after its first paint.
+    virtual bool WaitsForFirstPaint() const { return true; }
+    void WaitForHiddenPages() {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Body()));
+        for (int i = 0; i < 250 && !m_editor->FindPage(137); ++i) QTest::qWait(20);
     }
     void TearDown() override {
         m_editor.reset();
@@ -150,6 +157,32 @@ TEST_F(EditorDlgTest, PageButtonsSwapBothLooksAndTheTitleAndTheCurrentPageDoesNo
             EXPECT_FALSE(m_editor->FindPage(previous->pageId)->IsWindowVisible());
         }
         previous = next;
+    }
+}
+
+// The window just shown, before its first paint has come through the event loop.
+class EditorBeforeFirstPaintTest : public EditorDlgTest {
+protected:
+    bool WaitsForFirstPaint() const override { return false; }
+};
+
+TEST_F(EditorBeforeFirstPaintTest, OnlyTheShownPageIsMadeBeforeTheFirstPaint) {
+    for (const PageCase& page : kPages)
+        EXPECT_EQ(m_editor->FindPage(page.pageId) != nullptr, page.pageId == 138) << page.pageId;
+    WaitForHiddenPages();
+    for (const PageCase& page : kPages) {
+        ASSERT_NE(m_editor->FindPage(page.pageId), nullptr) << page.pageId;
+        EXPECT_EQ(m_editor->FindPage(page.pageId)->IsWindowVisible(), page.pageId == 138) << page.pageId;
+    }
+}
+
+TEST_F(EditorBeforeFirstPaintTest, AHiddenPageChosenBeforeTheFirstPaintIsMadeAndShown) {
+    for (const PageCase& page : {kPages[4], kPages[1]}) {
+        SCOPED_TRACE(page.pageId);
+        m_editor->SendMessage(WM_SHOW_PAGE, static_cast<WPARAM>(page.index), 0);
+        ASSERT_NE(m_editor->FindPage(page.pageId), nullptr);
+        EXPECT_EQ(m_editor->ShownPageId(), page.pageId);
+        EXPECT_TRUE(m_editor->FindPage(page.pageId)->IsWindowVisible());
     }
 }
 

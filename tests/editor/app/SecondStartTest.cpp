@@ -11,6 +11,7 @@
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/WaitUntil.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/KivoCaptions.h"
 #include "toolkit/KivoMessages.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(EditorSecondStart, BringsTheRunningEditorForwardAndEnds) {
     first.start(KIVOEDIT_PATH, {});
     ASSERT_TRUE(first.waitForStarted());
     platform::HWND window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = platform::FindWindow("KIVOEDIT")) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (window = platform::FindWindow(kEditorCaption)) != 0; }));
     // The viewer's notice after it saved pictures: answered, nothing breaks.
     EXPECT_EQ(platform::SendMessage(window, WM_FOLDERS_CHANGED, 0, 0), 0);
     EXPECT_TRUE(platform::IsWindow(window));
@@ -52,7 +53,7 @@ TEST(EditorSecondStart, BringsTheRunningEditorForwardAndEnds) {
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
         EXPECT_EQ(first.state(), QProcess::Running);
-        EXPECT_EQ(platform::FindWindow("KIVOEDIT"), window);
+        EXPECT_EQ(platform::FindWindow(kEditorCaption), window);
     }
 
     platform::PostMessage(window, platform::WM_CLOSE);

@@ -23,6 +23,7 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/WaitUntil.h"
+#include "toolkit/KivoCaptions.h"
 #include "ViewerInstall.h"
 #include "toolkit/KivoMessages.h"
 #include "toolkit/SkinButton.h"
@@ -172,7 +173,7 @@ TEST_F(ViewerToEditor, EditorButtonStartsTheEditorAndSavedStillsAppearInItsGrid)
     Click(IDC_EDITOR);
     ASSERT_EQ(m_shell->started, (std::vector<std::string>{m_root + "/Bin/KivoEdit"}));
     HWND editor = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (editor = FindWindow("KIVOEDIT")) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (editor = FindWindow(kEditorCaption)) != 0; }));
     // The editor has listed its folder and filled the slot: from here on only
     // a re-read brings later files into its grid.
     ASSERT_TRUE(WaitUntil([&] { return InEditorGrid("before0.jpg"); }));
@@ -184,7 +185,7 @@ TEST_F(ViewerToEditor, EditorButtonStartsTheEditorAndSavedStillsAppearInItsGrid)
         ASSERT_TRUE(fs::exists(m_root + "/Pictures/" + name)) << name;
         ASSERT_TRUE(WaitUntil([&] { return InEditorGrid(name); })) << name << " is not in the editor's grid";
     }
-    EXPECT_EQ(FindWindow("KIVOEDIT"), editor);
+    EXPECT_EQ(FindWindow(kEditorCaption), editor);
     ASSERT_EQ(m_shell->processes.size(), 1u);
     EXPECT_EQ(m_shell->processes[0]->state(), QProcess::Running);
 

@@ -5,9 +5,8 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
-#include <cstdlib>
-
 #include "RealInput.h"
+#include "tests/editor/AlbumTreeClick.h"
 #include "ScrollBarAreas.h"
 #include "WaitUntil.h"
 #include "editor/movieviewer/MovieViewerTemplate.h"
@@ -17,20 +16,9 @@
 #include "toolkit/KivoMessages.h"
 
 using namespace platform;
+using kivo::test::WidgetOf;
 
 namespace {
-
-const DialogTemplate kMainTemplate{102, "KIVOEDIT", RECT{0, 0, 470, 360}, WS_POPUP, {}};
-
-QWidget* WidgetOf(HWND hwnd) {
-    Window* window = Window::FromHandle(hwnd);
-    return window ? window->Widget() : nullptr;
-}
-
-std::string BinDir() {
-    const char* bin = std::getenv("KIVO_BIN_DIR");
-    return bin ? bin : "";
-}
 
 QScrollBar* BarWidget(CSkinScrollBar& bar) { return qobject_cast<QScrollBar*>(bar.Widget()); }
 
@@ -42,7 +30,7 @@ void ClickPart(CSkinScrollBar& bar, QStyle::SubControl part) {
 
 }  // namespace
 
-EditorStandIn::EditorStandIn() : Dialog(kMainTemplate) {}
+EditorStandIn::EditorStandIn() : Dialog(kivo::test::kEditorMainTemplate) {}
 
 LRESULT EditorStandIn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_FOLDERS_CHANGED) {
@@ -52,31 +40,7 @@ LRESULT EditorStandIn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return Dialog::WindowProc(message, wParam, lParam);
 }
 
-MovieViewerFixture::MovieViewerFixture() {
-    m_root = m_env.Root() + "/Kivo";
-    for (const char* folder : {"/Movie", "/Pictures"}) QDir().mkpath(QString::fromStdString(m_root + folder));
-    EXPECT_TRUE(RecordInstallRoot(m_root));
-    ResetInstallRootCacheForTesting();
-    m_skin = LoadLibrary(BinDir() + "/KvRes2.kvpack");
-    m_own = LoadLibrary(BinDir() + "/KivoEdit.kvpack");
-    EXPECT_TRUE(m_skin) << "KvRes2.kvpack is missing in " << BinDir();
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    m_dialogs = dialogs.get();
-    m_provider = std::make_unique<ScopedDialogProvider>(std::move(dialogs));
-    m_main = std::make_unique<EditorStandIn>();
-    EXPECT_TRUE(m_main->Create());
-    m_main->MoveWindow(0, 0, 700, 540);
-    m_main->ShowWindow(SW_SHOW);
-}
-
-MovieViewerFixture::~MovieViewerFixture() {
-    m_page.reset();
-    m_main->DestroyWindow();
-    m_provider.reset();
-    FreeLibrary(m_own);
-    FreeLibrary(m_skin);
-    ResetInstallRootCacheForTesting();
-}
+MovieViewerFixture::MovieViewerFixture() : EditorPageFixture({"/Movie", "/Pictures"}) { LoadSkins(); }
 
 std::string MovieViewerFixture::MakeMovie(const std::string& name, const media::test::MovieRecipe& recipe) const {
     const std::string path = MovieFolder() + "/" + name;
@@ -100,17 +64,7 @@ void MovieViewerFixture::ClickButton(int id) {
 }
 
 void MovieViewerFixture::ClickTreeItem(const std::string& itemPath) {
-    auto* tree = qobject_cast<QTreeWidget*>(m_page->Tree().Widget());
-    ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem* found = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it && !found; ++it) {
-        if (m_page->AlbumTree().BuildItemPath(reinterpret_cast<HTREEITEM>(*it)) == itemPath) found = *it;
-    }
-    ASSERT_NE(found, nullptr) << itemPath;
-    tree->scrollToItem(found);
-    const QRect row = tree->visualItemRect(found);
-    ASSERT_FALSE(row.isEmpty()) << itemPath << " is not shown";
-    kivo::test::Click(tree->viewport(), QPoint(row.left() + 30, row.center().y()));
+    kivo::test::ClickAlbumTreeItem(m_page->AlbumTree(), itemPath);
 }
 
 void MovieViewerFixture::OpenFromTree(const std::string& name) {

@@ -13,12 +13,9 @@
 #include <vector>
 
 #include "NumberedMovie.h"
-#include "TempEnvironment.h"
 #include "editor/movieviewer/CMovieViewerDlg.h"
 #include "platform/core/Dialog.h"
-#include "platform/dialogs/ScopedDialogProvider.h"
-#include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/resources/ResourceModule.h"
+#include "tests/editor/EditorPageFixture.h"
 
 class QWidget;
 
@@ -32,10 +29,9 @@ protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 };
 
-class MovieViewerFixture : public ::testing::Test {
+class MovieViewerFixture : public kivo::test::EditorPageFixture<EditorStandIn, CMovieViewerDlg> {
 protected:
     MovieViewerFixture();
-    ~MovieViewerFixture() override;
 
     // Writes Movie/<name> (folders below included) and returns its path.
     std::string MakeMovie(const std::string& name, const media::test::MovieRecipe& recipe) const;
@@ -63,12 +59,4 @@ protected:
 
     std::string MovieFolder() const { return m_root + "/Movie"; }
     std::string PicturesFolder() const { return m_root + "/Pictures"; }
-
-    kivo::test::TempEnvironment m_env;
-    std::string m_root;
-    platform::ResourceModule m_skin, m_own;
-    platform::ScriptedDialogs* m_dialogs = nullptr;  // owned by m_provider
-    std::unique_ptr<platform::ScopedDialogProvider> m_provider;
-    std::unique_ptr<EditorStandIn> m_main;
-    std::unique_ptr<CMovieViewerDlg> m_page;
 };

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
-#include <cstdlib>
 
 #include "RealInput.h"
+#include "tests/editor/AlbumTreeClick.h"
 #include "editor/pagehost/PathMessage.h"
 #include "imaging/ErrorCodes.h"
 #include "imaging/view/LBitmapWindow.h"
@@ -17,24 +17,14 @@
 #include "toolkit/KivoMessages.h"
 
 using namespace platform;
+using kivo::test::BinDir;
+using kivo::test::WidgetOf;
 
 namespace {
 
-const DialogTemplate kMainTemplate{102, "KIVOEDIT", RECT{0, 0, 470, 360}, WS_POPUP, {}};
-
-std::string BinDir() {
-    const char* bin = std::getenv("KIVO_BIN_DIR");
-    return bin ? bin : "";
-}
-
-QWidget* WidgetOf(HWND hwnd) {
-    Window* window = Window::FromHandle(hwnd);
-    return window ? window->Widget() : nullptr;
-}
-
 }  // namespace
 
-EditorMainStandIn::EditorMainStandIn() : Dialog(kMainTemplate) {}
+EditorMainStandIn::EditorMainStandIn() : Dialog(kivo::test::kEditorMainTemplate) {}
 
 LRESULT EditorMainStandIn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_FOLDERS_CHANGED) {
@@ -78,35 +68,13 @@ void CancelDialog(QWidget* dialog) {
     QTest::keyClick(box ? static_cast<QWidget*>(box) : dialog, Qt::Key_Escape);
 }
 
-PictureEditorFixture::PictureEditorFixture() {
-    m_root = m_env.Root() + "/Kivo";
-    for (const char* folder : {"/Bin", "/Pictures", "/Cctv", "/Undo"})
-        QDir().mkpath(QString::fromStdString(m_root + folder));
+PictureEditorFixture::PictureEditorFixture() : EditorPageFixture({"/Bin", "/Pictures", "/Cctv", "/Undo"}) {
     // The effect dialogs read their pack from the install root's Bin.
     QFile::link(QString::fromStdString(BinDir() + "/PicFx.kvpack"), QString::fromStdString(m_root + "/Bin/PicFx.kvpack"));
-    ResetInstallRootCacheForTesting();
-    EXPECT_TRUE(RecordInstallRoot(m_root));
-    m_skin = LoadLibrary(BinDir() + "/KvRes2.kvpack");
-    m_own = LoadLibrary(BinDir() + "/KivoEdit.kvpack");
-    EXPECT_TRUE(m_skin) << "KvRes2.kvpack is missing in " << BinDir();
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    m_dialogs = dialogs.get();
-    m_provider = std::make_unique<ScopedDialogProvider>(std::move(dialogs));
-    m_main = std::make_unique<EditorMainStandIn>();
-    EXPECT_TRUE(m_main->Create());
-    m_main->MoveWindow(0, 0, 700, 540);
-    m_main->ShowWindow(SW_SHOW);
+    LoadSkins();
 }
 
-PictureEditorFixture::~PictureEditorFixture() {
-    m_main->page = nullptr;
-    m_page.reset();
-    m_main->DestroyWindow();
-    m_provider.reset();
-    FreeLibrary(m_own);
-    FreeLibrary(m_skin);
-    ResetInstallRootCacheForTesting();
-}
+PictureEditorFixture::~PictureEditorFixture() { m_main->page = nullptr; }
 
 imaging::LBitmap PictureEditorFixture::Picture(int seed) {
     imaging::Pixels pixels = imaging::Pixels::Make(40, 30, 24);
@@ -142,17 +110,7 @@ void PictureEditorFixture::ClickButton(int id) {
 }
 
 void PictureEditorFixture::ClickTreeItem(const std::string& itemPath) {
-    auto* tree = qobject_cast<QTreeWidget*>(m_page->Tree().Widget());
-    ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem* found = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it && !found; ++it) {
-        if (m_page->AlbumTree().BuildItemPath(reinterpret_cast<HTREEITEM>(*it)) == itemPath) found = *it;
-    }
-    ASSERT_NE(found, nullptr) << itemPath;
-    for (QTreeWidgetItem* up = found->parent(); up; up = up->parent()) up->setExpanded(true);
-    tree->scrollToItem(found);
-    const QRect row = tree->visualItemRect(found);
-    kivo::test::Click(tree->viewport(), QPoint(row.left() + 30, row.center().y()));
+    kivo::test::ClickAlbumTreeItem(m_page->AlbumTree(), itemPath);
 }
 
 QWidget* ViewWidget(const imaging::LBitmapWindow* view) { return view ? WidgetOf(view->GetBitmapWnd()) : nullptr; }

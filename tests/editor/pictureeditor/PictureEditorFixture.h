@@ -11,14 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "TempEnvironment.h"
 #include "editor/pictureeditor/CPictureEditorDlg.h"
 #include "imaging/LBitmap.h"
 #include "imaging/view/LBitmapWindow.h"
 #include "platform/core/Dialog.h"
-#include "platform/dialogs/ScopedDialogProvider.h"
-#include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/resources/ResourceModule.h"
+#include "tests/editor/EditorPageFixture.h"
 
 class QWidget;
 
@@ -55,7 +52,7 @@ void TypeAndApply(QWidget* dialog, const std::string& text);
 // Presses Escape in the dialog (cancel).
 void CancelDialog(QWidget* dialog);
 
-class PictureEditorFixture : public ::testing::Test {
+class PictureEditorFixture : public kivo::test::EditorPageFixture<EditorMainStandIn, CPictureEditorDlg> {
 protected:
     PictureEditorFixture();
     ~PictureEditorFixture() override;
@@ -77,14 +74,6 @@ protected:
     std::string Pictures() const { return m_root + "/Pictures"; }
     std::string Undo() const { return m_root + "/Undo"; }
     std::size_t MessageBoxes() const;
-
-    kivo::test::TempEnvironment m_env;
-    std::string m_root;
-    platform::ResourceModule m_skin, m_own;
-    platform::ScriptedDialogs* m_dialogs = nullptr;  // owned by m_provider
-    std::unique_ptr<platform::ScopedDialogProvider> m_provider;
-    std::unique_ptr<EditorMainStandIn> m_main;
-    std::unique_ptr<CPictureEditorDlg> m_page;
 };
 
 // The window of a picture view.

@@ -18,19 +18,9 @@
 #include "toolkit/KivoMessages.h"
 
 using namespace platform;
+using kivo::test::WidgetOf;
 
-namespace {
-
-const DialogTemplate kMainTemplate{102, "KIVOEDIT", RECT{0, 0, 470, 360}, WS_POPUP, {}};
-
-QWidget* WidgetOf(HWND hwnd) {
-    Window* window = Window::FromHandle(hwnd);
-    return window ? window->Widget() : nullptr;
-}
-
-}  // namespace
-
-MainWindowStandIn::MainWindowStandIn() : Dialog(kMainTemplate) {}
+MainWindowStandIn::MainWindowStandIn() : Dialog(kivo::test::kEditorMainTemplate) {}
 
 LRESULT MainWindowStandIn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_EDIT_PICTURE || message == WM_SHOW_PAGE) {
@@ -41,32 +31,18 @@ LRESULT MainWindowStandIn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     return Dialog::WindowProc(message, wParam, lParam);
 }
 
-PictureViewerFixture::PictureViewerFixture() {
-    m_root = m_env.Root() + "/Kivo";
-    for (const char* folder : {"/Pictures", "/Cctv"}) QDir().mkpath(QString::fromStdString(m_root + folder));
-    EXPECT_TRUE(RecordInstallRoot(m_root));
-    ResetInstallRootCacheForTesting();
+PictureViewerFixture::PictureViewerFixture() : EditorPageFixture({"/Pictures", "/Cctv"}) {
     m_hadCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
     m_oldCache = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(m_env.Root() + "/cache"));
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    m_dialogs = dialogs.get();
-    m_provider = std::make_unique<ScopedDialogProvider>(std::move(dialogs));
-    m_main = std::make_unique<MainWindowStandIn>();
-    EXPECT_TRUE(m_main->Create());
-    m_main->MoveWindow(0, 0, 700, 540);
-    m_main->ShowWindow(SW_SHOW);
 }
 
 PictureViewerFixture::~PictureViewerFixture() {
-    m_page.reset();
-    m_main->DestroyWindow();
-    m_provider.reset();
+    m_page.reset();  // before its thumbnail cache's folder is forgotten
     if (m_hadCache)
         qputenv("XDG_CACHE_HOME", m_oldCache);
     else
         qunsetenv("XDG_CACHE_HOME");
-    ResetInstallRootCacheForTesting();
 }
 
 void PictureViewerFixture::WritePicture(const std::string& path, int n) const {

@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "TempEnvironment.h"
 #include "editor/pictureviewer/CPictureViewerDlg.h"
 #include "platform/core/Dialog.h"
-#include "platform/dialogs/ScopedDialogProvider.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/editor/EditorPageFixture.h"
 
 class QWidget;
 
@@ -35,7 +33,7 @@ protected:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 };
 
-class PictureViewerFixture : public ::testing::Test {
+class PictureViewerFixture : public kivo::test::EditorPageFixture<MainWindowStandIn, CPictureViewerDlg> {
 protected:
     PictureViewerFixture();
     ~PictureViewerFixture() override;
@@ -65,12 +63,6 @@ protected:
 
     std::string PicturesFolder() const { return m_root + "/Pictures"; }
 
-    kivo::test::TempEnvironment m_env;
-    std::string m_root;
     QByteArray m_oldCache;
     bool m_hadCache = false;
-    platform::ScriptedDialogs* m_dialogs = nullptr;  // owned by m_provider
-    std::unique_ptr<platform::ScopedDialogProvider> m_provider;
-    std::unique_ptr<MainWindowStandIn> m_main;
-    std::unique_ptr<CPictureViewerDlg> m_page;
 };

@@ -37,7 +37,7 @@ LRESULT ShareMainStandIn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return Dialog::WindowProc(message, wParam, lParam);
 }
 
-bool SharingStandIn::Start() { return Create(CSharePage::kSharingCaption, RECT{-10, -10, -5, -5}); }
+bool SharingStandIn::Start() { return Create(kShareCaption, RECT{-10, -10, -5, -5}); }
 
 LRESULT SharingStandIn::ToPage(HWND page, unsigned id, const std::string& data) {
     COPYDATASTRUCT record;

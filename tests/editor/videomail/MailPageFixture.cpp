@@ -21,8 +21,6 @@ using namespace platform;
 
 namespace {
 
-const DialogTemplate kMainTemplate{102, "KIVOEDIT", RECT{0, 0, 470, 360}, WS_POPUP, {}};
-
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 }  // namespace
@@ -39,12 +37,7 @@ ScopedEnv::~ScopedEnv() {
         qunsetenv(m_name);
 }
 
-MailPageFixture::MailPageFixture() {
-    m_root = m_env.Root() + "/Kivo";
-    for (const char* folder : {"/Movie", "/Pictures", "/Cctv"}) QDir().mkpath(QString::fromStdString(m_root + folder));
-    EXPECT_TRUE(RecordInstallRoot(m_root));
-    ResetInstallRootCacheForTesting();
-
+MailPageFixture::MailPageFixture() : EditorPageFixture({"/Movie", "/Pictures", "/Cctv"}) {
     imaging::Pixels pixels = imaging::Pixels::Make(40, 30, 24);
     std::vector<std::uint8_t> jpeg;
     EXPECT_EQ(imaging::codecs::EncodeJpeg(pixels, 80, jpeg), imaging::kSuccess);
@@ -59,23 +52,13 @@ MailPageFixture::MailPageFixture() {
     ::chmod(xdgEmail.c_str(), 0700);
     m_xdgEmail = std::make_unique<ScopedEnv>("KIVO_XDG_EMAIL", xdgEmail);
 
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    m_dialogs = dialogs.get();
-    m_provider = std::make_unique<ScopedDialogProvider>(std::move(dialogs));
-    m_main = std::make_unique<Dialog>(kMainTemplate);
-    EXPECT_TRUE(m_main->Create());
-    m_main->MoveWindow(0, 0, 700, 540);
-    m_main->ShowWindow(SW_SHOW);
     m_page = std::make_unique<CMailPage>(nullptr, nullptr);
     EXPECT_TRUE(m_page->Create(m_main.get()));
     m_page->ShowWindow(SW_SHOW);
 }
 
 MailPageFixture::~MailPageFixture() {
-    m_page.reset();
-    m_main->DestroyWindow();
-    m_provider.reset();
-    ResetInstallRootCacheForTesting();
+    m_page.reset();  // before the sendmail and xdg-email settings go
 }
 
 void MailPageFixture::UseSendmail(int status) {

@@ -10,11 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "TempEnvironment.h"
 #include "editor/videomail/CMailPage.h"
-#include "platform/core/Dialog.h"
-#include "platform/dialogs/ScopedDialogProvider.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/editor/EditorPageFixture.h"
 
 class QWidget;
 
@@ -32,7 +29,7 @@ private:
     QByteArray m_old;
 };
 
-class MailPageFixture : public ::testing::Test {
+class MailPageFixture : public kivo::test::EditorPageFixture<kivo::test::EditorMainWindow, CMailPage> {
 protected:
     MailPageFixture();
     ~MailPageFixture() override;
@@ -58,11 +55,5 @@ protected:
     std::string TextPath() const { return m_root + "/Pictures/readme.txt"; }
     std::string PictureBytes() const;
 
-    kivo::test::TempEnvironment m_env;
-    std::string m_root;
     std::unique_ptr<ScopedEnv> m_sendmail, m_xdgEmail;
-    platform::ScriptedDialogs* m_dialogs = nullptr;  // owned by m_provider
-    std::unique_ptr<platform::ScopedDialogProvider> m_provider;
-    std::unique_ptr<platform::Dialog> m_main;
-    std::unique_ptr<CMailPage> m_page;
 };

@@ -18,6 +18,7 @@
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
 #include "imaging/effects/RowKernels.h"
+#include "imaging/effects/SpareMemory.h"
 #include "imaging/effects/VectorLevel.h"
 
 namespace effects_test {
@@ -236,8 +237,9 @@ TEST(VectorKernelsTest, FreeTurnsMatchThePixelByPixelRule) {
 
 // Wider pictures, where most of each row is sampled in vector registers:
 // odd widths (row padding of 1 to 3 bytes, and none), the last source row's
-// right edge, where an 8-byte load would pass the end, and rows whose inner
-// span ends at the last pixel of the new row.
+// right edge, where an 8-byte load would pass the end, rows whose inner
+// span ends at the last pixel of the new row, and pictures of many tiles
+// (64 by 64 pixels), whose spans start and end inside and across tiles.
 TEST(VectorKernelsTest, LongFreeTurnsMatchThePixelByPixelRule) {
     struct Case {
         int width;
@@ -247,7 +249,8 @@ TEST(VectorKernelsTest, LongFreeTurnsMatchThePixelByPixelRule) {
     };
     for (const Case& c : {Case{67, 41, 4500, true}, Case{64, 9, 100, false}, Case{65, 33, -700, false},
                           Case{66, 50, 17999, true}, Case{129, 3, 35950, false}, Case{3, 130, 8999, true},
-                          Case{101, 77, 31234, true}}) {
+                          Case{101, 77, 31234, true}, Case{300, 70, 4500, true}, Case{600, 40, 100, false},
+                          Case{203, 150, 2000, false}}) {
         for (int bits : {8, 24}) {
             const Pixels before = Random(c.width, c.height, bits, static_cast<std::uint32_t>(c.width * c.angle));
             Pixels p = before;
@@ -302,6 +305,23 @@ TEST(VectorKernelsTest, TurnsIntoKeptMemoryGiveTheSameResult) {
             EXPECT_EQ(BytesOf(small), BytesOf(expected));
         }
     }
+}
+
+// A turn whose new picture is large enough to get fresh memory prepared for
+// it (2 MB pages where they fit, every page made present first) must give
+// the bytes of the same turn into kept memory.
+TEST(VectorKernelsTest, TurnsIntoFreshAndKeptMemoryGiveTheSameResult) {
+    const Pixels before = Random(2801, 1903, 24, 11);  // turned by 45 degrees: over 32 MB
+    fx::detail::FreeSpareBlock();
+    Pixels fresh = before;
+    ASSERT_TRUE(fx::Rotate(fresh, 4500, true, 0x00405060));
+    fx::detail::KeepSpareBlock(std::vector<std::uint8_t>(fresh.data.size() + 4096, 0xAB));
+    Pixels kept = before;
+    ASSERT_TRUE(fx::Rotate(kept, 4500, true, 0x00405060));
+    ASSERT_EQ(kept.width, fresh.width);
+    ASSERT_EQ(kept.height, fresh.height);
+    EXPECT_TRUE(kept.data == fresh.data);  // padding included: both zero
+    fx::detail::FreeSpareBlock();
 }
 
 }  // namespace

@@ -69,6 +69,18 @@ TEST(DialogTest, TemplateMakesControlsByIdInPixels) {
     EXPECT_EQ(dialog.GetDlgItem(9999), nullptr);
 }
 
+TEST(DialogTest, OwnedDialogOpensCentredOverItsOwner) {
+    TestDialog owner(kTemplate);
+    ASSERT_TRUE(owner.Create());
+    owner.SetWindowPos(200, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    owner.ShowWindow(SW_SHOW);
+    TestDialog owned(kButtonTemplate, &owner);
+    ASSERT_TRUE(owned.Create());
+    owned.ShowWindow(SW_SHOW);
+    const QPoint offset = owned.Widget()->frameGeometry().center() - owner.Widget()->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "opened at " << owned.Widget()->x() << "," << owned.Widget()->y();
+}
+
 TEST(DialogTest, EnterAndEscapeEndModalRun) {
     struct Case { Qt::Key key; int result; };
     for (const Case c : {Case{Qt::Key_Return, IDOK}, Case{Qt::Key_Escape, IDCANCEL}}) {

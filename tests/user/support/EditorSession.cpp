@@ -21,6 +21,8 @@ constexpr QRect kButtons[] = {
 
 EditorSession::EditorSession() : ProgramSession("KivoEdit", kMainCaption) {}
 
+EditorSession::EditorSession(const ProgramSession& host) : ProgramSession("KivoEdit", kMainCaption, host) {}
+
 bool EditorSession::Launch() {
     if (!StartProgram()) return false;
     // Up at its size, and its skin drawn: the page button row is no flat area.

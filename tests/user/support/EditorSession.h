@@ -20,6 +20,8 @@ public:
     static constexpr QSize kPageSize{690, 520};
 
     EditorSession();
+    // On the screen and install of another program's session (Launch only).
+    explicit EditorSession(const ProgramSession& host);
 
     // Prepare, then Launch.
     bool Start() { return Prepare() && Launch(); }

@@ -42,14 +42,19 @@ bool KivoInstall::Prepare(const QProcessEnvironment& screenEnv) {
         !Run(build + "/tools/kivo-setroot", {Root()}))
         return false;
     // The sharing program the editor starts listens on loopback only.
+    return SetSharing("127.0.0.1");
+}
+
+bool KivoInstall::SetSharing(const QString& address, int port) const {
     QDir(Root()).mkpath("Config");
-    QFile config(Path("Config/Config.ini"));
+    QFile config(ConfigFile());
     if (!config.open(QIODevice::WriteOnly | QIODevice::Text)) {
         ADD_FAILURE() << "cannot write the installed Config.ini";
         return false;
     }
-    config.write("[COMMMGR]\nADDRESS=127.0.0.1\n");
-    return true;
+    QString text = "[COMMMGR]\nADDRESS=" + address + "\n";
+    if (port != 0) text += "PORT=" + QString::number(port) + "\n";
+    return config.write(text.toUtf8()) == text.toUtf8().size();
 }
 
 std::unique_ptr<ChildProcess> KivoInstall::Start(const QString& program, const QStringList& args) const {

@@ -25,6 +25,10 @@ public:
     QString Root() const { return m_dir.path() + "/Kivo"; }
     QString Path(const QString& relative) const { return Root() + "/" + relative; }
     QString ConfigFile() const { return Path("Config/Config.ini"); }
+    // Writes the sharing program's settings into ConfigFile(): the loopback
+    // address it listens on and connects from (each computer of a test its
+    // own), and its port (0: the program's default).
+    bool SetSharing(const QString& address, int port = 0) const;
     const QProcessEnvironment& Environment() const { return m_env; }
 
     // Starts an installed program from its Bin folder, as tools/kivo.sh run does.

@@ -2,7 +2,9 @@
 // One installed program as a user starts it: a screen of its own under
 // openbox, the programs installed into a temporary root, the user's hands,
 // and the program started from its Bin folder; where its main window is and
-// what it shows. The sessions of the single programs build on it.
+// what it shows. The sessions of the single programs build on it. Programs
+// that work on each other's files share one screen and one install: the
+// later session is made on the first one's.
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -22,16 +24,19 @@ class ProgramSession {
 public:
     // program: the file in Bin; caption: its main window's caption.
     ProgramSession(QString program, QString caption);
+    // On host's screen, install and hands (host prepared first).
+    ProgramSession(QString program, QString caption, const ProgramSession& host);
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
     // The screen and the install; nothing runs yet, so files may be put
-    // into Install() before the program starts.
+    // into Install() before the program starts. A session on a host's
+    // screen has them already.
     bool Prepare();
 
-    VirtualDesktop& Desktop() { return m_desktop; }
-    const VirtualDesktop& Desktop() const { return m_desktop; }
-    const KivoInstall& Install() const { return m_install; }
+    VirtualDesktop& Desktop() { return *m_desktop; }
+    const VirtualDesktop& Desktop() const { return *m_desktop; }
+    const KivoInstall& Install() const { return *m_install; }
     const UserInput& Input() const { return *m_input; }
     ChildProcess& Program() { return *m_program; }
     const ChildProcess& Program() const { return *m_program; }
@@ -45,7 +50,7 @@ public:
     // last seen while it is not viewable).
     QPoint At(int x, int y) const;
     // The pixels of a main-window rectangle given in client coordinates.
-    QImage GrabClient(const QRect& r) const { return m_desktop.Grab(r.translated(At(0, 0))); }
+    QImage GrabClient(const QRect& r) const { return m_desktop->Grab(r.translated(At(0, 0))); }
 
 protected:
     // Starts the program; false, with a failure added, when it does not run.
@@ -54,9 +59,10 @@ protected:
 
 private:
     QString m_programName, m_caption;
-    VirtualDesktop m_desktop;
-    KivoInstall m_install;
-    std::unique_ptr<UserInput> m_input;
+    // Shared with the sessions on this screen; the last one to go ends it.
+    std::shared_ptr<VirtualDesktop> m_desktop;
+    std::shared_ptr<KivoInstall> m_install;
+    std::shared_ptr<UserInput> m_input;
     std::unique_ptr<ChildProcess> m_program;
     mutable QRect m_main;           // the main window where it was last seen
     unsigned long m_companion = 0;  // a window of the program's that is not "other"

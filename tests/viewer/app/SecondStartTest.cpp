@@ -11,6 +11,7 @@
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/WaitUntil.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/KivoCaptions.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(ViewerSecondStart, BringsTheRunningViewerForwardAndEnds) {
     first.start(KIVOVIEW_PATH, {});
     ASSERT_TRUE(first.waitForStarted());
     platform::HWND window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = platform::FindWindow("KIVOVIEW")) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (window = platform::FindWindow(kViewerCaption)) != 0; }));
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -47,7 +48,7 @@ TEST(ViewerSecondStart, BringsTheRunningViewerForwardAndEnds) {
     ASSERT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
-    EXPECT_EQ(platform::FindWindow("KIVOVIEW"), window);
+    EXPECT_EQ(platform::FindWindow(kViewerCaption), window);
 
     platform::PostMessage(window, platform::WM_CLOSE);
     EXPECT_TRUE(WaitUntil([&] { return first.state() == QProcess::NotRunning; }));

@@ -119,6 +119,17 @@ protected:
 
 // Every transition of the mode machine, in one run: the mode, each named
 // button's enabled state and normal look, the mode menu's check and states.
+TEST_F(ViewerDlgTest, TheCaptureStartsOnceTheWindowHasPainted) {
+    m_viewer =
+        std::make_unique<TestViewer>(m_install.Skin(), m_install.Own(), kivo::test::ViewerInstall::Settings(false));
+    ASSERT_TRUE(m_viewer->Create());
+    m_viewer->ShowWindow(SW_SHOW);
+    QCoreApplication::sendPostedEvents();  // what was posted is not the start
+    EXPECT_TRUE(m_viewer->DeviceList().empty());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_viewer->Widget()));
+    EXPECT_TRUE(WaitUntil([&] { return !m_viewer->DeviceList().empty(); }));
+}
+
 TEST_F(ViewerDlgTest, ModeTransitionsSetButtonsAndMenus) {
     Start();
     ASSERT_EQ(m_viewer->Capture().m_nPreviewing, 1);

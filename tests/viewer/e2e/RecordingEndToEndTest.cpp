@@ -21,6 +21,7 @@ extern "C" {
 #include "tests/support/WaitUntil.h"
 #include "ViewerInstall.h"
 #include "toolkit/InstallFolders.h"
+#include "toolkit/KivoCaptions.h"
 #include "toolkit/KivoMessages.h"
 #include "viewer/app/CViewerDlg.h"
 
@@ -183,14 +184,14 @@ TEST_P(RecordingEndToEnd, RecordButtonWritesTheAviAndTheConverterConvertsIt) {
     EXPECT_EQ(m_shell->started[0].args,
               (std::vector<std::string>{avi, std::to_string(static_cast<long long>(m_viewer->GetSafeHwnd()))}));
     HWND pack = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (pack = FindWindow("MPEG 압축")) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (pack = FindWindow(kConvertCaption)) != 0; }));
     platform::SendMessage(pack, WM_STATIC_LBUTTONUP, kConvertButton, 0);
     ASSERT_TRUE(WaitUntil([&] { return !m_viewer->records.empty(); }));
     EXPECT_EQ(m_viewer->records, (std::vector<UINT_PTR>{kMpegDone}));
     EXPECT_GT(fs::file_size(m_root + "/Movie/Capture9105.mpg"), 0u);
 
     // The window still answers after the record.
-    EXPECT_EQ(FindWindow("KIVOVIEW"), m_viewer->GetSafeHwnd());
+    EXPECT_EQ(FindWindow(kViewerCaption), m_viewer->GetSafeHwnd());
     m_viewer->SendMessage(WM_STATIC_LBUTTONUP, IDC_LIVE, 0);
     EXPECT_EQ(m_viewer->Mode(), MODE_STOPPED);
 }
