@@ -137,11 +137,13 @@ bool CEditorDlg::OnInitDialog() {
         const RECT size = placeholder->GetClientRect();
         placeholder->MoveWindow(kPagePlace.x, kPagePlace.y, size.Width(), size.Height());
     }
-    // Only the page that shows is made before the first paint; the hidden
-    // ones (their skins to decode, folders to read, and the share page's
-    // start of PeerAlbum, a whole second program's start) follow once this
-    // window is on the screen.
+    // Only the page that shows and the share page are made before the first
+    // paint; the other hidden ones (their skins to decode, folders to read)
+    // follow once this window is on the screen. The share page starts
+    // PeerAlbum and waits for its window: a wait that blocks input belongs
+    // before the window shows, never where the user can already reach it.
     AddPage(kPageOrder[kPageIndexPictures]);
+    AddPage(kPageOrder[kPageIndexShare]);
     SelectPage(kPageIndexPictures);
     AfterFirstPaint(*this, [this] { MakeHiddenPages(); });
     return true;

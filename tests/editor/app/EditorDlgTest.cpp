@@ -71,7 +71,12 @@ protected:
     virtual bool WaitsForFirstPaint() const { return true; }
     void WaitForHiddenPages() {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Body()));
-        for (int i = 0; i < 250 && !m_editor->FindPage(137); ++i) QTest::qWait(20);
+        const auto allMade = [this] {
+            for (const int page : {131, 137, 138, 139, 140})
+                if (!m_editor->FindPage(page)) return false;
+            return true;
+        };
+        for (int i = 0; i < 250 && !allMade(); ++i) QTest::qWait(20);
     }
     void TearDown() override {
         m_editor.reset();
@@ -166,9 +171,9 @@ protected:
     bool WaitsForFirstPaint() const override { return false; }
 };
 
-TEST_F(EditorBeforeFirstPaintTest, OnlyTheShownPageIsMadeBeforeTheFirstPaint) {
+TEST_F(EditorBeforeFirstPaintTest, OnlyTheShownAndTheSharePagesAreMadeBeforeTheFirstPaint) {
     for (const PageCase& page : kPages)
-        EXPECT_EQ(m_editor->FindPage(page.pageId) != nullptr, page.pageId == 138) << page.pageId;
+        EXPECT_EQ(m_editor->FindPage(page.pageId) != nullptr, page.pageId == 138 || page.pageId == 137) << page.pageId;
     WaitForHiddenPages();
     for (const PageCase& page : kPages) {
         ASSERT_NE(m_editor->FindPage(page.pageId), nullptr) << page.pageId;
