@@ -195,7 +195,7 @@ std::optional<WindowSample> XScreen::Sample(unsigned long window) {
     for (int r = 0; r < WindowSample::kRows; ++r) {
         const int y = top + WindowSample::RowY(r, a.height);
         if (y < 0 || y >= kHeight) continue;
-        // Only the part of the row that is on the screen.
+        // Only the stretch of the row that is on the screen.
         const int from = std::max(left, 0), to = std::min(left + a.width, kWidth);
         if (from >= to) continue;
         const auto row = Row(from, y, to - from);

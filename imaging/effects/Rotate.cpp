@@ -303,7 +303,7 @@ std::pair<int, int> FindSpan(const Test& test, int from, int to, Range x, Range 
     return {begin, end};
 }
 
-// The parts of one row of the turned picture. The points of a row lie on a
+// The spans of one row of the turned picture. The points of a row lie on a
 // line, so those inside the source form one span [begin, end), and those far
 // enough inside to need no clamping another within it, [innerBegin,
 // innerEnd): the spans are found first and each is done without per-pixel
