@@ -128,7 +128,7 @@ void WaitQuiet(PaintClock& clock, int quietMs) {
     }
 }
 
-// A part of the bar as its style places it now.
+// An area of the bar as its style places it now.
 QRect PartRect(const QScrollBar& bar, QStyle::SubControl part) {
     QStyleOptionSlider option;
     option.initFrom(&bar);

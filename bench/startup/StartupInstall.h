@@ -1,7 +1,7 @@
 #pragma once
 // The programs as a user has them: installed with `cmake --install` into a
 // temporary root that kivo-setroot records, with private XDG folders, so
-// that nothing of the user's takes part. Removed again at the end.
+// that nothing of the user's is touched. Removed again at the end.
 #include <string>
 #include <vector>
 

@@ -254,7 +254,7 @@ const bool kHasSse41 = detail::CanUse(detail::VectorSet::Sse41);
 #endif
 
 // The steps i (as reals) at which position + i * step lies in [low, high):
-// a guess at one coordinate's part of a row span.
+// a guess at the stretch of a row span one coordinate allows.
 struct Range {
     double first;
     double end;
