@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "toolkit/InstallFolders.h"
 
@@ -17,6 +19,25 @@ std::optional<std::optional<std::string>> ParseScreenshotArgument(const char* pr
         }
     }
     return screenshot;
+}
+
+namespace {
+
+// The running program's folder, read from the kernel: there may be no
+// application object yet to ask.
+std::string ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+}  // namespace
+
+ProgramPacks OpenProgramPacks(const std::string& skinFile, const std::string& ownFile, std::vector<int> firstFrame) {
+    const std::string folder = ProgramFolder();
+    ProgramPacks packs{LoadProgramPack(skinFile, folder), LoadProgramPack(ownFile, folder)};
+    if (packs.skin) packs.skin->Prefetch(std::move(firstFrame));
+    return packs;
 }
 
 platform::ResourceModule LoadProgramPack(const std::string& file, const std::string& fallbackFolder) {

@@ -73,11 +73,12 @@ case "${1:-}" in
     # Only the tests whose code runs more than one thread (camera and
     # recording, encoder, effect workers and the preview, thumbnails, movie
     # playback, messages posted from workers, sockets and the share
-    # connections) and what they link; the first race ends the test.
+    # connections, skins decoded ahead) and what they link; the first race
+    # ends the test.
     "$here/tools/install-deps.sh"
     threaded=(capture_test encoder_test convert_test effects_test picfx_dialogs_test
               editor_pictureviewer_test media_test media_view_test window_test
-              platform_dialogs_test platform_net_test share_connection_test)
+              platform_dialogs_test platform_net_test share_connection_test resource_pack_test)
     dir="$here/build-tsan"
     mkdir -p "$dir"
     # Allocations and copies that Qt, FFmpeg or ALSA make inside themselves

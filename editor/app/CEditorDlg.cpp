@@ -26,6 +26,8 @@ namespace {
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr int kNoPage = -1;
+// Makes the hidden pages after the first paint, one a tick.
+constexpr UINT_PTR kHiddenPageTimer = 1;
 
 struct ButtonRow {
     int id;
@@ -137,21 +139,29 @@ bool CEditorDlg::OnInitDialog() {
         const RECT size = placeholder->GetClientRect();
         placeholder->MoveWindow(kPagePlace.x, kPagePlace.y, size.Width(), size.Height());
     }
-    // Only the page that shows and the share page are made before the first
-    // paint; the other hidden ones (their skins to decode, folders to read)
-    // follow once this window is on the screen. The share page starts
-    // PeerAlbum and waits for its window: a wait that blocks input belongs
-    // before the window shows, never where the user can already reach it.
+    // Only the page that shows is made before the first paint; the hidden
+    // ones (their skins to decode, folders to read, PeerAlbum to start)
+    // follow once this window is on the screen, one an event loop turn, so
+    // that input waits for one page at most.
     AddPage(kPageOrder[kPageIndexPictures]);
-    AddPage(kPageOrder[kPageIndexShare]);
     SelectPage(kPageIndexPictures);
-    AfterFirstPaint(*this, [this] { MakeHiddenPages(); });
+    AfterFirstPaint(*this, [this] { SetTimer(kHiddenPageTimer, 0); });
     return true;
 }
 
 void CEditorDlg::MakeHiddenPages() {
     for (const int page : kPageOrder)
         if (!FindPage(page)) AddPage(page);
+}
+
+void CEditorDlg::MakeNextHiddenPage() {
+    for (const int page : kPageOrder) {
+        if (!FindPage(page)) {
+            AddPage(page);
+            return;
+        }
+    }
+    KillTimer(kHiddenPageTimer);
 }
 
 // Where a dialog without an owner is placed: in the middle of the work area,
@@ -253,6 +263,10 @@ LRESULT CEditorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (CPageDlg* page = FindPage(IDD_PAGE_PICTURES)) page->NewPictureFolder(*path);
         return 0;
     case WM_CLOSE: EndDialog(IDOK); return 0;
+    case WM_TIMER:
+        if (wParam != kHiddenPageTimer) return CPageHostDlg::WindowProc(message, wParam, lParam);
+        MakeNextHiddenPage();
+        return 0;
     default: return CPageHostDlg::WindowProc(message, wParam, lParam);
     }
 }

@@ -55,6 +55,7 @@ private:
 
     void CentreOnWorkArea();
     void MakeHiddenPages();
+    void MakeNextHiddenPage();
     void SetUpButtons();
     void SetLooks(std::size_t row, int normalId, int hoverId);
     void ShowTitle(int index);

@@ -5,10 +5,9 @@
 
 #include "editor/app/CEditorDlg.h"
 #include "toolkit/InstallFolders.h"
-#include "toolkit/ProgramStart.h"
 #include "toolkit/SingleInstance.h"
 
-CEditorApp::CEditorApp(std::string fallbackFolder) : m_fallbackFolder(std::move(fallbackFolder)) {}
+CEditorApp::CEditorApp(ProgramPacks packs) : m_skin(std::move(packs.skin)), m_own(std::move(packs.own)) {}
 
 CEditorApp::~CEditorApp() {
     m_pMainWnd.reset();
@@ -19,10 +18,7 @@ CEditorApp::~CEditorApp() {
 }
 
 bool CEditorApp::InitInstance() {
-    if (ActivateRunningInstance(editor::kEditorCaption)) return false;
-    m_skin = LoadProgramPack("KvRes2.kvpack", m_fallbackFolder);
-    m_own = LoadProgramPack("KivoEdit.kvpack", m_fallbackFolder);
-    return true;
+    return !ActivateRunningInstance(editor::kEditorCaption);
 }
 
 CEditorDlg& CEditorApp::MainWindow() {

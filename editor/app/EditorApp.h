@@ -6,14 +6,14 @@
 #include <string>
 
 #include "platform/resources/ResourceModule.h"
+#include "toolkit/ProgramStart.h"
 
 class CEditorDlg;
 
 class CEditorApp {
 public:
-    // fallbackFolder: where the packs are looked for when the install root's
-    // Bin folder has none (the program's own folder, for runs from the build tree).
-    explicit CEditorApp(std::string fallbackFolder);
+    // packs: opened by OpenProgramPacks (null ones: the windows then show no bitmaps).
+    explicit CEditorApp(ProgramPacks packs);
     ~CEditorApp();
 
     // False when another copy runs: it was brought to the front and this one should end.
@@ -26,7 +26,6 @@ public:
     int Run();
 
 private:
-    std::string m_fallbackFolder;
     platform::ResourceModule m_skin;
     platform::ResourceModule m_own;
     std::unique_ptr<CEditorDlg> m_pMainWnd;

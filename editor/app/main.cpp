@@ -13,6 +13,8 @@
 #include "editor/app/CEditorDlg.h"
 #include "editor/app/EditorApp.h"
 #include "editor/pagehost/EditorIds.h"
+#include "resources/skins/KvRes2Ids.h"
+#include "toolkit/FontWarmUp.h"
 #include "toolkit/KivoLook.h"
 #include "toolkit/ProgramStart.h"
 #include "toolkit/RuntimeFolderCheck.h"
@@ -35,13 +37,20 @@ CScreenshotRun::Plan ScreenshotPlan(CEditorDlg& dialog) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Opened before Qt starts: the two large backgrounds of the first frame
+    // decode on the other core meanwhile.
+    ProgramPacks packs = OpenProgramPacks(
+        "KvRes2.kvpack", "KivoEdit.kvpack",
+        {kivo::skin::kvres2::IDB_EDITOR_BACKGROUND, kivo::skin::kvres2::IDB_PAGE_PICTURES_BACKGROUND});
     QApplication app(argc, argv);
     ApplyKivoLook(app);
+    // The start page's folder tree shows text in the first frame.
+    const FontWarmUp fonts;
     if (!RequirePrivateRuntimeFolder(editor::kEditorCaption)) return 1;
     const auto screenshotFile = ParseScreenshotArgument("KivoEdit", argc, argv);
     if (!screenshotFile) return kExitUsage;
 
-    CEditorApp editor(QCoreApplication::applicationDirPath().toStdString());
+    CEditorApp editor(std::move(packs));
     if (!editor.InitInstance()) return 0;
     if (!editor.Skin()) std::fprintf(stderr, "KivoEdit: no usable KvRes2.kvpack; the windows show no pictures\n");
 

@@ -40,7 +40,10 @@ constexpr UINT kSelectedWithFocus = CDIS_SELECTED | CDIS_FOCUS;
 
 // A newly started PeerAlbum has its window within this time or not at all.
 constexpr auto kStartWait = std::chrono::seconds(10);
-constexpr auto kStartLook = std::chrono::milliseconds(100);
+// How often the page looks for that window, from a timer while the editor
+// goes on, or in a blocking wait once a record must go out.
+constexpr auto kStartLook = std::chrono::milliseconds(50);
+constexpr UINT_PTR kStartLookTimer = 1;
 
 constexpr const char* kBadAddressText =
     "IP 주소를 점으로 구분된 네 개의 숫자로 입력해 주십시오. (예: 192.168.0.10)";
@@ -124,8 +127,10 @@ bool CSharePage::OnInitDialog() {
     ReadAddressBook();
     m_progress.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     // PeerAlbum keeps itself hidden when started hidden; there is no window
-    // of another program to hide here.
-    FindSharingProgram();
+    // of another program to hide here. Its window is looked for from a
+    // timer: the editor is on the screen and answers input meanwhile.
+    m_hSharing = FindWindow(kShareCaption);
+    if (!m_hSharing && StartSharingProgram()) SetTimer(kStartLookTimer, static_cast<UINT>(kStartLook.count()));
     return true;
 }
 
@@ -149,24 +154,42 @@ void CSharePage::ReadAddressBook() {
     }
 }
 
-HWND CSharePage::FindSharingProgram() {
-    HWND found = FindWindow(kShareCaption);
+bool CSharePage::StartSharingProgram() {
     // Only an installed program is started: there is nothing to wait for otherwise.
     const std::string program = GetBinFolder() + "/PeerAlbum";
-    if (!found && ::access(program.c_str(), X_OK) == 0 && StartProgram(program, {std::to_string(GetSafeHwnd())}, true)) {
-        // The window system's start call returned once the program waited
-        // for input; here the page looks for its window until it shows.
-        const auto until = std::chrono::steady_clock::now() + kStartWait;
-        while (!found && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(kStartLook);
-            found = FindWindow(kShareCaption);
-        }
+    if (::access(program.c_str(), X_OK) != 0 || !StartProgram(program, {std::to_string(GetSafeHwnd())}, true))
+        return false;
+    m_startDeadline = std::chrono::steady_clock::now() + kStartWait;
+    return true;
+}
+
+HWND CSharePage::FindSharingProgram() {
+    HWND found = FindWindow(kShareCaption);
+    if (!found && !m_startDeadline) StartSharingProgram();
+    // The window system's start call returned once the program waited for
+    // input; here the page looks for its window until it shows.
+    while (!found && m_startDeadline && std::chrono::steady_clock::now() < *m_startDeadline) {
+        std::this_thread::sleep_for(kStartLook);
+        found = FindWindow(kShareCaption);
     }
-    m_hSharing = found;
+    EndStart(found);
     return found;
 }
 
+void CSharePage::OnStartLook() {
+    const HWND found = FindWindow(kShareCaption);
+    if (found || !m_startDeadline || std::chrono::steady_clock::now() >= *m_startDeadline) EndStart(found);
+}
+
+void CSharePage::EndStart(HWND found) {
+    m_hSharing = found;
+    m_startDeadline.reset();
+    KillTimer(kStartLookTimer);
+}
+
 void CSharePage::SendRecord(unsigned dwData, const void* data, std::size_t size) {
+    // A record asked for while PeerAlbum starts waits for its window.
+    if (!m_hSharing && m_startDeadline) FindSharingProgram();
     if (!m_hSharing) return;  // no sharing program: the record is lost
     COPYDATASTRUCT record;
     record.dwData = dwData;
@@ -188,6 +211,12 @@ LRESULT CSharePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (row >= 0) RequestFile(row);
         }
         return 0;
+    case WM_TIMER:
+        if (wParam == kStartLookTimer) {
+            OnStartLook();
+            return 0;
+        }
+        return CPageDlg::WindowProc(message, wParam, lParam);
     case WM_SHARE_DONE:
         MessageBox(GetSafeHwnd(), kDoneText, kDoneCaption, MB_OK);
         if (Window* parent = GetParent()) parent->SendMessage(WM_FOLDERS_CHANGED, 0, 0);

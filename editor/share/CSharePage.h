@@ -12,7 +12,9 @@
 // Data/IPEntry.ini and Data/IPTable.ini. WM_CLOSE ends PeerAlbum when the
 // page goes away. User-interface thread.
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editor/pagehost/CPageDlg.h"
@@ -39,8 +41,9 @@ public:
     ~CSharePage() override;
 
     // Finds PeerAlbum by its caption, starting it hidden from the Bin folder
-    // with this page's handle when it is not running; the window found (0:
-    // none) becomes the sharing window.
+    // with this page's handle when it is not running, and waits for the
+    // window of one that is starting; the window found (0: none) becomes the
+    // sharing window.
     platform::HWND FindSharingProgram();
 
     // State, for tests.
@@ -70,10 +73,17 @@ private:
     void OnProgress(const std::string& received);
     void SendAddressBook();
     void SendRecord(unsigned dwData, const void* data, std::size_t size);
+    // Starts PeerAlbum; true when it was started and its window is awaited.
+    bool StartSharingProgram();
+    // The start timer's look for the window; EndStart ends the wait.
+    void OnStartLook();
+    void EndStart(platform::HWND found);
     void ShowFailure(const std::string& what, const std::string& hint);
 
     const platform::ResourcePack* m_pSkin;
     platform::HWND m_hSharing = 0;
+    // Set while a PeerAlbum this page started has not shown its window.
+    std::optional<std::chrono::steady_clock::time_point> m_startDeadline;
     std::string m_strBookPath;
     std::string m_strTablePath;
     std::string m_strPeerAddress;

@@ -1,13 +1,12 @@
 #include "ResourcePack.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
-#include <QImageReader>
 #include <algorithm>
 #include <cstring>
 
+#include "platform/resources/BitmapPrefetch.h"
 #include "platform/resources/PackFormat.h"
+#include "platform/resources/PngPayload.h"
 
 namespace platform {
 
@@ -33,7 +32,7 @@ bool ValidDimension(std::uint32_t v) { return v >= 1 && v <= static_cast<std::ui
 ResourcePack::ResourcePack(QByteArray data, std::vector<Entry> entries)
     : m_data(std::move(data)), m_entries(std::move(entries)) {}
 
-ResourcePack::~ResourcePack() = default;
+ResourcePack::~ResourcePack() = default;  // ends the prefetch first: it is the last member
 
 std::unique_ptr<ResourcePack> ResourcePack::Open(const std::string& path) {
     if (path.empty()) return nullptr;
@@ -92,25 +91,27 @@ const ResourcePack::Entry* ResourcePack::Find(int id) const {
 }
 
 BitmapPtr ResourcePack::LoadBitmap(int id) const {
+    if (m_prefetch)
+        if (std::optional<BitmapPtr> ready = m_prefetch->Take(id)) return std::move(*ready);
+    return Decode(id);
+}
+
+void ResourcePack::Prefetch(std::vector<int> ids) {
+    if (m_prefetch) return;
+    m_prefetch = std::make_unique<BitmapPrefetch>(std::move(ids), [this](int id) { return Decode(id); });
+}
+
+BitmapPtr ResourcePack::Decode(int id) const {
     const Entry* entry = Find(id);
     if (!entry) return nullptr;
-    const char* payloadStart = m_data.constData() + entry->offset;
-    // Anything but PNG is refused quietly; the decoder would complain on stderr.
-    if (entry->length < sizeof kPngSignature || std::memcmp(payloadStart, kPngSignature, sizeof kPngSignature) != 0)
+    const char* payload = m_data.constData() + entry->offset;
+    // Anything but PNG is refused quietly.
+    if (entry->length < sizeof kPngSignature || std::memcmp(payload, kPngSignature, sizeof kPngSignature) != 0)
         return nullptr;
-    // A view of the payload without copying; m_data is never changed, so this is safe across threads.
-    QByteArray payload = QByteArray::fromRawData(payloadStart, entry->length);
-    QBuffer buffer(&payload);
-    if (!buffer.open(QIODevice::ReadOnly)) return nullptr;
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);  // PNG only, whatever the bytes look like
-    reader.setAutoTransform(false);
-    // Check the size the payload declares before decoding, so a hostile
-    // payload cannot make the decoder allocate more than the entry allows.
-    if (reader.size() != QSize(entry->width, entry->height)) return nullptr;
-    QImage image;
-    if (!reader.read(&image) || image.size() != QSize(entry->width, entry->height)) return nullptr;
-    return std::make_unique<Bitmap>(image);
+    // The declared size is checked against the entry's before any pixel
+    // memory is taken, so a hostile payload cannot make the decoder allocate
+    // more than the entry allows. m_data never changes: safe across threads.
+    return DecodePngPayload(payload, entry->length, entry->width, entry->height);
 }
 
 bool ResourcePack::Contains(int id) const { return Find(id) != nullptr; }

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class BitmapPrefetch;
+
 class ResourcePack {
 public:
     // Reads and checks the whole pack at path. Returns nullptr when the file is
@@ -28,9 +30,14 @@ public:
 
     // A new bitmap, owned by the caller, decoded from the entry id. Returns
     // nullptr when there is no such id or its payload is not a PNG image of
-    // the size the entry states. The pack is not changed, so several threads
-    // may load at once.
+    // the size the entry states. Several threads may load at once.
     BitmapPtr LoadBitmap(int id) const;
+
+    // Starts decoding these entries, in this order, on a thread of the pack's
+    // own; LoadBitmap then hands each one out once (a later load decodes
+    // anew). For the skins of a program's first frame, decoded while the
+    // program starts. Only the first call starts anything.
+    void Prefetch(std::vector<int> ids);
 
     // Whether the pack has an entry with this id (its payload is not checked).
     bool Contains(int id) const;
@@ -56,9 +63,12 @@ private:
 
     ResourcePack(QByteArray data, std::vector<Entry> entries);
     const Entry* Find(int id) const;
+    BitmapPtr Decode(int id) const;
 
     QByteArray m_data;             // the whole file
     std::vector<Entry> m_entries;  // sorted by id
+    // Last, so that its thread ends before the data it reads goes.
+    std::unique_ptr<BitmapPrefetch> m_prefetch;
 };
 
 }  // namespace platform

@@ -4,12 +4,11 @@
 #include <QEvent>
 
 #include "toolkit/InstallFolders.h"
-#include "toolkit/ProgramStart.h"
 #include "toolkit/SingleInstance.h"
 #include "viewer/app/CViewerDlg.h"
 #include "viewer/app/ViewerIds.h"
 
-CViewerApp::CViewerApp(std::string fallbackFolder) : m_fallbackFolder(std::move(fallbackFolder)) {}
+CViewerApp::CViewerApp(ProgramPacks packs) : m_skin(std::move(packs.skin)), m_own(std::move(packs.own)) {}
 
 CViewerApp::~CViewerApp() {
     m_pMainWnd.reset();
@@ -20,10 +19,7 @@ CViewerApp::~CViewerApp() {
 }
 
 bool CViewerApp::InitInstance() {
-    if (ActivateRunningInstance(viewer::kViewerCaption)) return false;
-    m_skin = LoadProgramPack("KvRes.kvpack", m_fallbackFolder);
-    m_own = LoadProgramPack("KivoView.kvpack", m_fallbackFolder);
-    return true;
+    return !ActivateRunningInstance(viewer::kViewerCaption);
 }
 
 CViewerDlg& CViewerApp::MainWindow() {

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "platform/resources/ResourceModule.h"
+#include "toolkit/ProgramStart.h"
 
 class CViewerDlg;
 
 class CViewerApp {
 public:
-    // fallbackFolder: where the packs are looked for when the install root's
-    // Bin folder has none (the program's own folder, for runs from the build tree).
-    explicit CViewerApp(std::string fallbackFolder);
+    // packs: opened by OpenProgramPacks (null ones: the windows then show no bitmaps).
+    explicit CViewerApp(ProgramPacks packs);
     ~CViewerApp();
 
     // False when another copy runs: it was brought to the front and this one should end.
@@ -25,7 +25,6 @@ public:
     int Run();
 
 private:
-    std::string m_fallbackFolder;
     platform::ResourceModule m_skin;
     platform::ResourceModule m_own;
     std::unique_ptr<CViewerDlg> m_pMainWnd;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "resources/skins/KvResIds.h"
 #include "toolkit/KivoLook.h"
 #include "toolkit/ProgramStart.h"
 #include "toolkit/RuntimeFolderCheck.h"
@@ -37,13 +38,19 @@ CScreenshotRun::Plan ScreenshotPlan(CViewerDlg& dialog) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Opened before Qt starts: the large skins of the first frame (the splash,
+    // the main window, the hidden picture window) decode on the other core meanwhile.
+    namespace skin = kivo::skin::kvres;
+    ProgramPacks packs = OpenProgramPacks(
+        "KvRes.kvpack", "KivoView.kvpack",
+        {skin::IDB_VIEWER_SPLASH, skin::IDB_VIEWER_BACKGROUND, skin::IDB_VIEWER_PICTURE_BACKGROUND});
     QApplication app(argc, argv);
     ApplyKivoLook(app);
     if (!RequirePrivateRuntimeFolder(viewer::kViewerCaption)) return 1;
     const auto screenshotFile = ParseScreenshotArgument("KivoView", argc, argv);
     if (!screenshotFile) return kExitUsage;
 
-    CViewerApp viewer(QCoreApplication::applicationDirPath().toStdString());
+    CViewerApp viewer(std::move(packs));
     if (!viewer.InitInstance()) return 0;
     if (!viewer.Skin()) std::fprintf(stderr, "KivoView: no usable KvRes.kvpack; the windows show no pictures\n");
 

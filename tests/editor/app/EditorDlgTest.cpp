@@ -171,9 +171,8 @@ protected:
     bool WaitsForFirstPaint() const override { return false; }
 };
 
-TEST_F(EditorBeforeFirstPaintTest, OnlyTheShownAndTheSharePagesAreMadeBeforeTheFirstPaint) {
-    for (const PageCase& page : kPages)
-        EXPECT_EQ(m_editor->FindPage(page.pageId) != nullptr, page.pageId == 138 || page.pageId == 137) << page.pageId;
+TEST_F(EditorBeforeFirstPaintTest, OnlyTheShownPageIsMadeBeforeTheFirstPaint) {
+    for (const PageCase& page : kPages) EXPECT_EQ(m_editor->FindPage(page.pageId) != nullptr, page.pageId == 138) << page.pageId;
     WaitForHiddenPages();
     for (const PageCase& page : kPages) {
         ASSERT_NE(m_editor->FindPage(page.pageId), nullptr) << page.pageId;

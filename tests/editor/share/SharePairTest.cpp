@@ -118,9 +118,10 @@ TEST_F(SharePairTest, AddAcceptBrowseDownloadAndRefuse) {
     std::ofstream(c.pictures + "/secret.jpg", std::ios::binary) << "secret";
     ASSERT_TRUE(WaitUntil([&] { return Listening("127.0.0.2", port) && Listening("127.0.0.4", port); }, kWaitMs));
 
-    // The page starts A's PeerAlbum with its own handle.
+    // The page starts A's PeerAlbum with its own handle and finds its window
+    // while the event loop runs on.
     OpenPage(false);
-    ASSERT_NE(m_page->SharingWindow(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return m_page->SharingWindow() != 0; }, kWaitMs));
 
     // C refuses: no row, no file list. Nobody listens at 127.0.0.6: the user is told.
     AddAddress("127.0.0.4");

@@ -67,6 +67,47 @@ TEST_F(ResourcePackTest, RoundTripKeepsEveryPixelSizeAndKind) {
     }
 }
 
+// Prefetched bitmaps are the ones a plain load gives, each handed out once,
+// whatever the order they are asked for in; a pack dropped while its thread
+// still decodes leaves cleanly (the sanitizer builds check the rest).
+TEST_F(ResourcePackTest, PrefetchHandsOutWhatAPlainLoadGives) {
+    ResourcePackWriter writer;
+    std::vector<std::pair<int, QImage>> images;
+    for (int id = 1; id <= 12; ++id) {
+        images.emplace_back(id, kivo::test::PatternImage(200 + id, 150 - id));
+        ASSERT_TRUE(writer.Add(id, images.back().second));
+    }
+    ASSERT_TRUE(writer.Write(PathOf("many.kvpack")));
+
+    const std::vector<std::vector<int>> askOrders = {
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},  // in the prefetch's order
+        {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},  // the last first, before the thread comes to it
+    };
+    for (const std::vector<int>& order : askOrders) {
+        const auto pack = ResourcePack::Open(PathOf("many.kvpack"));
+        ASSERT_NE(pack, nullptr);
+        pack->Prefetch({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99});  // 99: no such entry
+        for (const int id : order) {
+            SCOPED_TRACE(id);
+            for (int load = 0; load < 2; ++load) {  // the prefetched one, then a fresh decode
+                const platform::BitmapPtr bitmap = pack->LoadBitmap(id);
+                ASSERT_NE(bitmap, nullptr);
+                ExpectSamePixels(*bitmap, images[static_cast<std::size_t>(id - 1)].second);
+            }
+        }
+        EXPECT_EQ(pack->LoadBitmap(99), nullptr);
+    }
+    for (int run = 0; run < 20; ++run) {
+        auto pack = ResourcePack::Open(PathOf("many.kvpack"));
+        ASSERT_NE(pack, nullptr);
+        pack->Prefetch({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        if (run % 2) {
+            EXPECT_NE(pack->LoadBitmap(2), nullptr);
+        }
+        pack.reset();
+    }
+}
+
 TEST_F(ResourcePackTest, MissingIdGivesNothing) {
     ResourcePackWriter writer;
     ASSERT_TRUE(writer.Add(5, kivo::test::PatternImage(4, 4)));
