@@ -161,6 +161,7 @@ struct Sampler {
     std::int64_t y;
     std::int64_t dx;  // change per pixel to the right
     std::int64_t dy;
+    std::ptrdiff_t ahead = 0;  // bytes from a pixel's source to that of the pixel a few rows below
 };
 
 // Bilinear sample at source position (x, y) in 32.32 fixed point; kClamp
@@ -251,6 +252,129 @@ void SamplePixel(const Pixels& in, std::int64_t x, std::int64_t y, std::uint8_t*
 }
 
 const bool kHasSse41 = detail::CanUse(detail::VectorSet::Sse41);
+
+// Two pixels of SampleInner3, one in each 128-bit lane of `rows` (its upper
+// and lower source bytes), the same sums: the bytes of each pixel in the
+// low three 32-bit lanes of its half.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i SampleTwo3(__m256i rows, __m256i across, __m256i up,
+                                                                      __m256i down) {
+    const __m256i firstPairs =
+        _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, 8, -1, 11, -1, 0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5,
+                         -1, 8, -1, 11, -1);
+    const __m256i secondPairs =
+        _mm256_setr_epi8(9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 10, -1, 13, -1,
+                         -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i first = _mm256_madd_epi16(_mm256_shuffle_epi8(rows, firstPairs), across);
+    const __m256i second = _mm256_madd_epi16(_mm256_shuffle_epi8(rows, secondPairs), across);
+    const __m256i bottom = _mm256_alignr_epi8(second, first, 12);
+    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(first, up), _mm256_mullo_epi32(bottom, down)),
+                                         _mm256_set1_epi32(32768));
+    return _mm256_srli_epi32(sum, 16);
+}
+
+// Bits 24 to 55 of eight 32.32 positions, four in each of `low` and `high`
+// (pixels 0, 1, 4, 5 and 2, 3, 6, 7), in pixel order: the whole pixel
+// times 256 plus the 8-bit fraction.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i PixelAndFraction(__m256i low, __m256i high) {
+    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(_mm256_srli_epi64(low, 24)),
+                                                 _mm256_castsi256_ps(_mm256_srli_epi64(high, 24)), 0x88));
+}
+
+// The 16 source bytes of SampleInner3 for the pixels at offsets a (low lane)
+// and b (high lane).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i SourceBytes(const std::uint8_t* source, std::ptrdiff_t stride,
+                                                                       std::int32_t a, std::int32_t b) {
+    std::uint64_t words[4];
+    std::memcpy(&words[0], source + a, 8);
+    std::memcpy(&words[1], source + a + stride, 8);
+    std::memcpy(&words[2], source + b, 8);
+    std::memcpy(&words[3], source + b + stride, 8);
+    return _mm256_setr_epi64x(static_cast<long long>(words[0]), static_cast<long long>(words[1]),
+                              static_cast<long long>(words[2]), static_cast<long long>(words[3]));
+}
+
+// SampleInner3 eight pixels a step. The positions stay 32.32 fixed point in
+// 64-bit lanes; their integer pixel and 8-bit fraction (bits 24 to 47) make
+// one 32-bit lane a pixel, from which the byte offsets, the weights and the
+// loads follow. Each pair of pixels then takes SampleInner3's sums in the two
+// lanes of a 256-bit register, and the 24 result bytes are stored exactly.
+// Offsets are 32-bit: the caller keeps pictures of 2 GB or more off this
+// path. A group with a load past the picture's end, and the last pixels of
+// the span, go to SampleInner3. `ahead` is a byte offset to the source of
+// the pixels a few rows further down, which is fetched into cache while
+// this row is sampled: those rows read new source lines that a tile's
+// walk across the picture at an angle leaves the processor no pattern to
+// guess.
+[[gnu::target("avx2")]] void SampleInner3Wide(const Pixels& in, std::uint8_t* __restrict out, int from, int to,
+                                              int limit, std::int64_t x, std::int64_t y, std::int64_t dx,
+                                              std::int64_t dy, std::ptrdiff_t ahead) {
+    const std::uint8_t* source = in.data.data();
+    const auto stride = static_cast<std::ptrdiff_t>(in.stride);
+    const auto base = reinterpret_cast<std::uintptr_t>(source);
+    // The last offset whose lower 8-byte load ends within the picture.
+    const __m256i lastLoad = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::ptrdiff_t>(in.data.size()) - stride - 8));
+    const __m256i strides = _mm256_set1_epi32(in.stride);
+    const __m256i fraction = _mm256_set1_epi32(0xFF);
+    const __m256i whole = _mm256_set1_epi32(256);
+    // 64-bit lanes for the pixels 0, 1, 4, 5 and 2, 3, 6, 7 of a step, so that
+    // taking the low halves of both gives the pixels in order.
+    const std::int64_t sx = x + from * dx;
+    const std::int64_t sy = y + from * dy;
+    __m256i xLow = _mm256_setr_epi64x(sx, sx + dx, sx + 4 * dx, sx + 5 * dx);
+    __m256i xHigh = _mm256_setr_epi64x(sx + 2 * dx, sx + 3 * dx, sx + 6 * dx, sx + 7 * dx);
+    __m256i yLow = _mm256_setr_epi64x(sy, sy + dy, sy + 4 * dy, sy + 5 * dy);
+    __m256i yHigh = _mm256_setr_epi64x(sy + 2 * dy, sy + 3 * dy, sy + 6 * dy, sy + 7 * dy);
+    const __m256i xStep = _mm256_set1_epi64x(8 * dx);
+    const __m256i yStep = _mm256_set1_epi64x(8 * dy);
+    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
+                                             9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i joined = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        const __m256i xs = PixelAndFraction(xLow, xHigh);
+        const __m256i ys = PixelAndFraction(yLow, yHigh);
+        xLow = _mm256_add_epi64(xLow, xStep);
+        xHigh = _mm256_add_epi64(xHigh, xStep);
+        yLow = _mm256_add_epi64(yLow, yStep);
+        yHigh = _mm256_add_epi64(yHigh, yStep);
+        const __m256i left = _mm256_srli_epi32(xs, 8);
+        const __m256i offsets =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(ys, 8), strides), _mm256_add_epi32(left, _mm256_add_epi32(left, left)));
+        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(offsets, lastLoad)) != 0) {
+            SampleInner3(in, out, i, i + 8, limit, x, y, dx, dy);
+            continue;
+        }
+        alignas(32) std::int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+        for (const std::int32_t a : at) {
+            __builtin_prefetch(reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(a + ahead)));
+        }
+        const __m256i fx = _mm256_and_si256(xs, fraction);
+        const __m256i fy = _mm256_and_si256(ys, fraction);
+        const __m256i across = _mm256_or_si256(_mm256_slli_epi32(fx, 16), _mm256_sub_epi32(whole, fx));
+        const __m256i up = _mm256_sub_epi32(whole, fy);
+        const __m256i s0 = SampleTwo3(SourceBytes(source, stride, at[0], at[4]), _mm256_shuffle_epi32(across, 0x00),
+                                      _mm256_shuffle_epi32(up, 0x00), _mm256_shuffle_epi32(fy, 0x00));
+        const __m256i s1 = SampleTwo3(SourceBytes(source, stride, at[1], at[5]), _mm256_shuffle_epi32(across, 0x55),
+                                      _mm256_shuffle_epi32(up, 0x55), _mm256_shuffle_epi32(fy, 0x55));
+        const __m256i s2 = SampleTwo3(SourceBytes(source, stride, at[2], at[6]), _mm256_shuffle_epi32(across, 0xAA),
+                                      _mm256_shuffle_epi32(up, 0xAA), _mm256_shuffle_epi32(fy, 0xAA));
+        const __m256i s3 = SampleTwo3(SourceBytes(source, stride, at[3], at[7]), _mm256_shuffle_epi32(across, 0xFF),
+                                      _mm256_shuffle_epi32(up, 0xFF), _mm256_shuffle_epi32(fy, 0xFF));
+        // Bytes of pixels 0 to 3 in the low lane, 4 to 7 in the high one,
+        // four a pixel; then three a pixel, 24 in a row.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(s0, s1), _mm256_packus_epi32(s2, s3));
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bytes, compact), joined);
+        std::uint8_t* px = out + 3 * i;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm256_castsi256_si128(packed));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(px + 16), _mm256_extracti128_si256(packed, 1));
+    }
+    SampleInner3(in, out, i, to, limit, x, y, dx, dy);
+}
+
+const bool kHasAvx2 = detail::CanUse(detail::VectorSet::Avx2);
+// Pictures smaller than this have byte offsets of 32 bits.
+constexpr std::size_t kWideOffsets = std::size_t{1} << 31;
 #endif
 
 // The steps i (as reals) at which position + i * step lies in [low, high):
@@ -357,7 +481,9 @@ void SampleSpans(const Pixels& in, std::uint8_t* __restrict out, const RowSpans&
     const int innerLast = std::clamp(r.innerEnd, innerFirst, std::max(innerFirst, last));
     for (int i = first; i < innerFirst; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
 #if defined(KIVO_ROTATE_SHUFFLES)
-    if (kBytes == 3 && kHasSse41) {
+    if (kBytes == 3 && kHasAvx2 && in.data.size() < kWideOffsets) {
+        SampleInner3Wide(in, out, innerFirst, innerLast, last, s.x, s.y, s.dx, s.dy, s.ahead);
+    } else if (kBytes == 3 && kHasSse41) {
         SampleInner3(in, out, innerFirst, innerLast, last, s.x, s.y, s.dx, s.dy);
     } else
 #endif
@@ -419,7 +545,12 @@ bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
     // A new pixel's centre (X, Y), taken from the new picture's centre, comes
     // from the source point (X cos + Y sin, -X sin + Y cos) from its centre.
     const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(v * kOne)); };
-    const Sampler step{0, 0, fixed(cosine), fixed(-sine)};
+    // Rows below the one sampled whose source is fetched ahead: far enough
+    // for the memory to answer in time, near enough to stay in cache.
+    constexpr int kRowsAhead = 8;
+    const Sampler step{0, 0, fixed(cosine), fixed(-sine),
+                       static_cast<std::ptrdiff_t>(std::llround(kRowsAhead * cosine)) * p.stride +
+                           p.BytesPerPixel() * static_cast<std::ptrdiff_t>(std::llround(kRowsAhead * sine))};
     const std::function<Sampler(int)> rowStart = [&](int y) {
         const double cx = 0.5 - width / 2.0;
         const double cy = y + 0.5 - height / 2.0;
