@@ -47,11 +47,20 @@ FillBytes FillFor(const Pixels& p, std::uint32_t colorref) {
 
 int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+// Pixels [from, to) of a row in the fill colour: one pixel, then copies of
+// what is written so far, twice as long each time, unless a byte repeated
+// will do.
 template <int kBytes>
 void FillSpan(std::uint8_t* row, int from, int to, const FillBytes& fill) {
-    for (int x = from; x < to; ++x) {
-        for (int c = 0; c < kBytes; ++c) row[kBytes * x + c] = fill[c];
+    if (from >= to) return;
+    std::uint8_t* start = row + kBytes * from;
+    const auto bytes = static_cast<std::size_t>(kBytes) * static_cast<std::size_t>(to - from);
+    if (kBytes == 1 || (fill[0] == fill[1] && fill[1] == fill[2])) {
+        std::memset(start, fill[0], bytes);
+        return;
     }
+    std::memcpy(start, fill.data(), kBytes);
+    for (std::size_t done = kBytes; done < bytes; done *= 2) std::memcpy(start + done, start, std::min(done, bytes - done));
 }
 
 // A quarter turn (1 clockwise, 3 anticlockwise) into `out`, the turned
@@ -346,6 +355,7 @@ const bool kHasSse41 = detail::CanUse(detail::VectorSet::Sse41);
         }
         alignas(32) std::int32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+#pragma GCC unroll 8
         for (const std::int32_t a : at) {
             __builtin_prefetch(reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(a + ahead)));
         }

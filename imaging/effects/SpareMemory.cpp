@@ -16,7 +16,7 @@ namespace imaging::effects::detail {
 namespace {
 
 // Smaller blocks come from the allocator's own free lists, already touched.
-constexpr std::size_t kWorthKeeping = std::size_t{4} << 20;
+constexpr std::size_t kWorthKeeping = std::size_t{256} << 10;
 // Fresh blocks from this size on get their pages made present before they
 // are written (PrepareFreshBlock): the C library maps blocks from 128 KB on
 // afresh until its threshold has grown.
