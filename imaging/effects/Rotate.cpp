@@ -63,6 +63,58 @@ void FillSpan(std::uint8_t* row, int from, int to, const FillBytes& fill) {
     for (std::size_t done = kBytes; done < bytes; done *= 2) std::memcpy(start + done, start, std::min(done, bytes - done));
 }
 
+#if defined(KIVO_ROTATE_SHUFFLES)
+// Four rows of a quarter turn of a 24-bit picture, four by four pixels:
+// `at` is the source offset of the first new pixel of the top row, `step`
+// the source offset from one new pixel to the one on its right. Each of the
+// four source rows of a block comes in one 16-byte load (four pixels and
+// four bytes beyond), the pixels spread to four bytes each, a 32-bit
+// transpose turns the rows into columns, and each new row is packed back to
+// 12 bytes and stored exactly. Returns the pixels done a row: `count` less
+// the last three at most, and blocks from the first whose loads would pass
+// the end of the source.
+template <bool kClockwise>
+[[gnu::target("ssse3")]] int TurnFourRows3(const std::uint8_t* source, std::ptrdiff_t sourceBytes,
+                                           std::ptrdiff_t at, std::ptrdiff_t step, std::uint8_t* out,
+                                           std::ptrdiff_t outStride, int count) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    // Clockwise, the new rows go right along the source rows; anticlockwise
+    // left, so the four source pixels end at `at`.
+    std::ptrdiff_t first = kClockwise ? at : at - 9;
+    const std::ptrdiff_t lastLoad = sourceBytes - 16 - std::max<std::ptrdiff_t>(0, 3 * step);
+    const auto store = [](std::uint8_t* px, __m128i row) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(px), row);
+        const auto last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(row, 8)));
+        std::memcpy(px + 8, &last, 4);
+    };
+    int done = 0;
+    for (; done + 4 <= count && first <= lastLoad; done += 4, first += 4 * step, out += 12) {
+        const std::uint8_t* from = source + first;
+        const __m128i row0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), spread);
+        const __m128i row1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + step)), spread);
+        const __m128i row2 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * step)), spread);
+        const __m128i row3 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * step)), spread);
+        const __m128i low01 = _mm_unpacklo_epi32(row0, row1);
+        const __m128i low23 = _mm_unpacklo_epi32(row2, row3);
+        const __m128i high01 = _mm_unpackhi_epi32(row0, row1);
+        const __m128i high23 = _mm_unpackhi_epi32(row2, row3);
+        // Columns 0 to 3 of the loaded pixels, each now a row of four.
+        const __m128i column0 = _mm_shuffle_epi8(_mm_unpacklo_epi64(low01, low23), pack);
+        const __m128i column1 = _mm_shuffle_epi8(_mm_unpackhi_epi64(low01, low23), pack);
+        const __m128i column2 = _mm_shuffle_epi8(_mm_unpacklo_epi64(high01, high23), pack);
+        const __m128i column3 = _mm_shuffle_epi8(_mm_unpackhi_epi64(high01, high23), pack);
+        store(out, kClockwise ? column0 : column3);
+        store(out + outStride, kClockwise ? column1 : column2);
+        store(out + 2 * outStride, kClockwise ? column2 : column1);
+        store(out + 3 * outStride, kClockwise ? column3 : column0);
+    }
+    return done;
+}
+
+const bool kHasSsse3 = detail::CanUse(detail::VectorSet::Ssse3);
+#endif
+
 // A quarter turn (1 clockwise, 3 anticlockwise) into `out`, the turned
 // picture placed with its top-left corner at (left, top) of `out`. Every byte
 // of `out` but the row padding is written.
@@ -80,6 +132,32 @@ void TurnQuarter(const Pixels& in, Pixels& out, int quarters, int left, int top,
     const std::ptrdiff_t step = quarters == 1 ? -stride : stride;
     const std::uint8_t* source = in.data.data();
     const auto sourceBytes = static_cast<std::ptrdiff_t>(in.data.size());
+    // The source offset of the new pixel (x, y).
+    const auto sourceAt = [&](int x, int y) {
+        const int ty = y - top;
+        const int tx = x - left;
+        const int sx = quarters == 1 ? ty : in.width - 1 - ty;
+        const int sy = quarters == 1 ? in.height - 1 - tx : tx;
+        return sy * stride + kBytes * sx;
+    };
+    // The new pixels [from, to) of row y, one at a time.
+    const auto copyRun = [&](int y, int from, int to) {
+        std::ptrdiff_t at = sourceAt(from, y);
+        std::uint8_t* px = out.Row(y) + kBytes * from;
+        int x = from;
+        if constexpr (kBytes == 3) {
+            // Four bytes a pixel where the fourth may be read and written:
+            // the next pixel overwrites it, and the source byte after the
+            // pixel exists.
+            for (; x + 1 < to; ++x, px += kBytes, at += step) {
+                if (at + 4 > sourceBytes) break;
+                std::memcpy(px, source + at, 4);
+            }
+        }
+        for (; x < to; ++x, px += kBytes, at += step) {
+            for (int c = 0; c < kBytes; ++c) px[c] = source[at + c];
+        }
+    };
     ForEachBand(out.height, detail::PixelCount(out), [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             if (y < yBegin || y >= yEnd) {
@@ -94,27 +172,18 @@ void TurnQuarter(const Pixels& in, Pixels& out, int quarters, int left, int top,
             const int blockEndY = std::min(coveredEnd, blockY + kBlock);
             for (int blockX = xBegin; blockX < xEnd; blockX += kBlock) {
                 const int blockEndX = std::min(xEnd, blockX + kBlock);
-                for (int y = blockY; y < blockEndY; ++y) {
-                    const int ty = y - top;
-                    const int tx = blockX - left;
-                    const int sx = quarters == 1 ? ty : in.width - 1 - ty;
-                    const int sy = quarters == 1 ? in.height - 1 - tx : tx;
-                    std::ptrdiff_t at = sy * stride + kBytes * sx;
-                    std::uint8_t* px = out.Row(y) + kBytes * blockX;
-                    int x = blockX;
-                    if constexpr (kBytes == 3) {
-                        // Four bytes a pixel where the fourth may be read and
-                        // written: the next pixel overwrites it, and the
-                        // source byte after the pixel exists.
-                        for (; x + 1 < blockEndX; ++x, px += kBytes, at += step) {
-                            if (at + 4 > sourceBytes) break;
-                            std::memcpy(px, source + at, 4);
-                        }
-                    }
-                    for (; x < blockEndX; ++x, px += kBytes, at += step) {
-                        for (int c = 0; c < kBytes; ++c) px[c] = source[at + c];
+                int y = blockY;
+#if defined(KIVO_ROTATE_SHUFFLES)
+                if (kBytes == 3 && kHasSsse3) {
+                    const auto turnFour = quarters == 1 ? TurnFourRows3<true> : TurnFourRows3<false>;
+                    for (; y + 4 <= blockEndY; y += 4) {
+                        const int x = blockX + turnFour(source, sourceBytes, sourceAt(blockX, y), step,
+                                                        out.Row(y) + kBytes * blockX, out.stride, blockEndX - blockX);
+                        for (int j = 0; j < 4; ++j) copyRun(y + j, x, blockEndX);
                     }
                 }
+#endif
+                for (; y < blockEndY; ++y) copyRun(y, blockX, blockEndX);
             }
         }
     });
