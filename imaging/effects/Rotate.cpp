@@ -55,7 +55,9 @@ void FillSpan(std::uint8_t* row, int from, int to, const FillBytes& fill) {
         return;
     }
     std::memcpy(start, fill.data(), kBytes);
-    for (std::size_t done = kBytes; done < bytes; done *= 2) std::memcpy(start + done, start, std::min(done, bytes - done));
+    for (std::size_t done = kBytes; done < bytes; done *= 2) {
+        std::memcpy(start + done, start, std::min(done, bytes - done));
+    }
 }
 
 // A quarter turn (1 clockwise, 3 anticlockwise) into `out`, the turned

@@ -71,7 +71,6 @@ namespace {
     }
 }
 
-
 // Two pixels of SampleInner3, one in each 128-bit lane of `rows` (its upper
 // and lower source bytes), the same sums: the bytes of each pixel in the
 // low three 32-bit lanes of its half.
@@ -131,7 +130,8 @@ namespace {
     const auto stride = static_cast<std::ptrdiff_t>(in.stride);
     const auto base = reinterpret_cast<std::uintptr_t>(source);
     // The last offset whose lower 8-byte load ends within the picture.
-    const __m256i lastLoad = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::ptrdiff_t>(in.data.size()) - stride - 8));
+    const auto size = static_cast<std::ptrdiff_t>(in.data.size());
+    const __m256i lastLoad = _mm256_set1_epi32(static_cast<std::int32_t>(size - stride - 8));
     const __m256i strides = _mm256_set1_epi32(in.stride);
     const __m256i fraction = _mm256_set1_epi32(0xFF);
     const __m256i whole = _mm256_set1_epi32(256);
@@ -157,8 +157,8 @@ namespace {
         yLow = _mm256_add_epi64(yLow, yStep);
         yHigh = _mm256_add_epi64(yHigh, yStep);
         const __m256i left = _mm256_srli_epi32(xs, 8);
-        const __m256i offsets =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(ys, 8), strides), _mm256_add_epi32(left, _mm256_add_epi32(left, left)));
+        const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(ys, 8), strides),
+                                                 _mm256_add_epi32(left, _mm256_add_epi32(left, left)));
         if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(offsets, lastLoad)) != 0) {
             SampleInner3(in, out, i, i + 8, limit, x, y, dx, dy);
             continue;
@@ -218,11 +218,14 @@ template <bool kClockwise>
     };
     int done = 0;
     for (; done + 4 <= count && first <= lastLoad; done += 4, first += 4 * step, out += 12) {
-        const std::uint8_t* from = source + first;
-        const __m128i row0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), spread);
-        const __m128i row1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + step)), spread);
-        const __m128i row2 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * step)), spread);
-        const __m128i row3 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * step)), spread);
+        const auto* from = reinterpret_cast<const __m128i*>(source + first);
+        const auto* next = reinterpret_cast<const __m128i*>(source + first + step);
+        const auto* third = reinterpret_cast<const __m128i*>(source + first + 2 * step);
+        const auto* fourth = reinterpret_cast<const __m128i*>(source + first + 3 * step);
+        const __m128i row0 = _mm_shuffle_epi8(_mm_loadu_si128(from), spread);
+        const __m128i row1 = _mm_shuffle_epi8(_mm_loadu_si128(next), spread);
+        const __m128i row2 = _mm_shuffle_epi8(_mm_loadu_si128(third), spread);
+        const __m128i row3 = _mm_shuffle_epi8(_mm_loadu_si128(fourth), spread);
         const __m128i low01 = _mm_unpacklo_epi32(row0, row1);
         const __m128i low23 = _mm_unpacklo_epi32(row2, row3);
         const __m128i high01 = _mm_unpackhi_epi32(row0, row1);

@@ -55,7 +55,8 @@ bool SampleInnerSpan3(const Pixels& in, std::uint8_t* out, int from, int to, int
 // Four rows of a quarter turn of a 24-bit picture, four by four pixels, into
 // `out` (the first new pixel of the top row; rows `outStride` apart): `at` is
 // the source offset of that pixel, `step` the source offset from one new
-// pixel to the one on its right (minus or plus the source stride). Returns
+// pixel to the one on its right: minus the source stride for a clockwise
+// turn, plus it for an anticlockwise one. Returns
 // the pixels done a row, a multiple of four up to `count`; the caller does
 // the rest (all of them when the processor has no vector path for it).
 int TurnFourRows3(const Pixels& in, std::ptrdiff_t at, std::ptrdiff_t step, std::uint8_t* out,
