@@ -1,5 +1,6 @@
 #include "imaging/effects/TurnKernels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "imaging/effects/VectorLevel.h"
@@ -112,7 +113,7 @@ namespace {
 }
 
 // SampleInner3 eight pixels a step. The positions stay 32.32 fixed point in
-// 64-bit lanes; their integer pixel and 8-bit fraction (bits 24 to 47) make
+// 64-bit lanes; their whole pixel and 8-bit fraction (bits 24 and up) make
 // one 32-bit lane a pixel, from which the byte offsets, the weights and the
 // loads follow. Each pair of pixels then takes SampleInner3's sums in the two
 // lanes of a 256-bit register, and the 24 result bytes are stored exactly.
@@ -202,9 +203,8 @@ namespace {
 // the last three at most, and blocks from the first whose loads would pass
 // the end of the source.
 template <bool kClockwise>
-[[gnu::target("ssse3")]] int FourRows3(const std::uint8_t* source, std::ptrdiff_t sourceBytes,
-                                           std::ptrdiff_t at, std::ptrdiff_t step, std::uint8_t* out,
-                                           std::ptrdiff_t outStride, int count) {
+[[gnu::target("ssse3")]] int FourRows3(const std::uint8_t* source, std::ptrdiff_t sourceBytes, std::ptrdiff_t at,
+                                       std::ptrdiff_t step, std::uint8_t* out, std::ptrdiff_t outStride, int count) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     // Clockwise, the new rows go right along the source rows; anticlockwise
