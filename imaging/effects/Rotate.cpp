@@ -18,14 +18,9 @@
 #include "imaging/effects/EffectThreads.h"
 #include "imaging/effects/Effects.h"
 #include "imaging/effects/PixelRows.h"
-#include "imaging/effects/VectorLevel.h"
 #include "imaging/effects/RowKernels.h"
 #include "imaging/effects/SpareMemory.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define KIVO_ROTATE_SHUFFLES 1
-#endif
+#include "imaging/effects/TurnKernels.h"
 
 namespace imaging::effects {
 
@@ -47,10 +42,21 @@ FillBytes FillFor(const Pixels& p, std::uint32_t colorref) {
 
 int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+// Pixels [from, to) of a row in the fill colour: one pixel, then copies of
+// what is written so far, twice as long each time, unless a byte repeated
+// will do.
 template <int kBytes>
 void FillSpan(std::uint8_t* row, int from, int to, const FillBytes& fill) {
-    for (int x = from; x < to; ++x) {
-        for (int c = 0; c < kBytes; ++c) row[kBytes * x + c] = fill[c];
+    if (from >= to) return;
+    std::uint8_t* start = row + kBytes * from;
+    const auto bytes = static_cast<std::size_t>(kBytes) * static_cast<std::size_t>(to - from);
+    if (kBytes == 1 || (fill[0] == fill[1] && fill[1] == fill[2])) {
+        std::memset(start, fill[0], bytes);
+        return;
+    }
+    std::memcpy(start, fill.data(), kBytes);
+    for (std::size_t done = kBytes; done < bytes; done *= 2) {
+        std::memcpy(start + done, start, std::min(done, bytes - done));
     }
 }
 
@@ -71,6 +77,32 @@ void TurnQuarter(const Pixels& in, Pixels& out, int quarters, int left, int top,
     const std::ptrdiff_t step = quarters == 1 ? -stride : stride;
     const std::uint8_t* source = in.data.data();
     const auto sourceBytes = static_cast<std::ptrdiff_t>(in.data.size());
+    // The source offset of the new pixel (x, y).
+    const auto sourceAt = [&](int x, int y) {
+        const int ty = y - top;
+        const int tx = x - left;
+        const int sx = quarters == 1 ? ty : in.width - 1 - ty;
+        const int sy = quarters == 1 ? in.height - 1 - tx : tx;
+        return sy * stride + kBytes * sx;
+    };
+    // The new pixels [from, to) of row y, one at a time.
+    const auto copyRun = [&](int y, int from, int to) {
+        std::ptrdiff_t at = sourceAt(from, y);
+        std::uint8_t* px = out.Row(y) + kBytes * from;
+        int x = from;
+        if constexpr (kBytes == 3) {
+            // Four bytes a pixel where the fourth may be read and written:
+            // the next pixel overwrites it, and the source byte after the
+            // pixel exists.
+            for (; x + 1 < to; ++x, px += kBytes, at += step) {
+                if (at + 4 > sourceBytes) break;
+                std::memcpy(px, source + at, 4);
+            }
+        }
+        for (; x < to; ++x, px += kBytes, at += step) {
+            for (int c = 0; c < kBytes; ++c) px[c] = source[at + c];
+        }
+    };
     ForEachBand(out.height, detail::PixelCount(out), [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             if (y < yBegin || y >= yEnd) {
@@ -85,27 +117,16 @@ void TurnQuarter(const Pixels& in, Pixels& out, int quarters, int left, int top,
             const int blockEndY = std::min(coveredEnd, blockY + kBlock);
             for (int blockX = xBegin; blockX < xEnd; blockX += kBlock) {
                 const int blockEndX = std::min(xEnd, blockX + kBlock);
-                for (int y = blockY; y < blockEndY; ++y) {
-                    const int ty = y - top;
-                    const int tx = blockX - left;
-                    const int sx = quarters == 1 ? ty : in.width - 1 - ty;
-                    const int sy = quarters == 1 ? in.height - 1 - tx : tx;
-                    std::ptrdiff_t at = sy * stride + kBytes * sx;
-                    std::uint8_t* px = out.Row(y) + kBytes * blockX;
-                    int x = blockX;
-                    if constexpr (kBytes == 3) {
-                        // Four bytes a pixel where the fourth may be read and
-                        // written: the next pixel overwrites it, and the
-                        // source byte after the pixel exists.
-                        for (; x + 1 < blockEndX; ++x, px += kBytes, at += step) {
-                            if (at + 4 > sourceBytes) break;
-                            std::memcpy(px, source + at, 4);
-                        }
-                    }
-                    for (; x < blockEndX; ++x, px += kBytes, at += step) {
-                        for (int c = 0; c < kBytes; ++c) px[c] = source[at + c];
+                int y = blockY;
+                if constexpr (kBytes == 3) {
+                    for (; y + 4 <= blockEndY; y += 4) {
+                        const int x = blockX + detail::TurnFourRows3(in, sourceAt(blockX, y), step,
+                                                                     out.Row(y) + kBytes * blockX, out.stride,
+                                                                     blockEndX - blockX);
+                        for (int j = 0; j < 4; ++j) copyRun(y + j, x, blockEndX);
                     }
                 }
+                for (; y < blockEndY; ++y) copyRun(y, blockX, blockEndX);
             }
         }
     });
@@ -151,9 +172,7 @@ bool TurnQuarters(Pixels& p, int quarters, bool resize, const FillBytes& fill) {
     return true;
 }
 
-// Source positions in 32.32 fixed point: a step across a whole row adds up
-// less than 1e-5 of a pixel of rounding error.
-constexpr int kFractionBits = 32;
+constexpr int kFractionBits = detail::kTurnFractionBits;
 constexpr double kOne = 4294967296.0;
 
 struct Sampler {
@@ -161,97 +180,8 @@ struct Sampler {
     std::int64_t y;
     std::int64_t dx;  // change per pixel to the right
     std::int64_t dy;
+    std::ptrdiff_t ahead = 0;  // bytes from a pixel's source to that of the pixel a few rows below
 };
-
-// Bilinear sample at source position (x, y) in 32.32 fixed point; kClamp
-// repeats the edge pixels for positions within half a pixel of the border.
-template <int kBytes, bool kClamp>
-void SamplePixel(const Pixels& in, std::int64_t x, std::int64_t y, std::uint8_t* __restrict px) {
-    const auto x0 = static_cast<int>(x >> kFractionBits);  // floor, may be -1 when clamping
-    const auto y0 = static_cast<int>(y >> kFractionBits);
-    const auto fx = static_cast<int>((x >> (kFractionBits - 8)) & 0xFF);
-    const auto fy = static_cast<int>((y >> (kFractionBits - 8)) & 0xFF);
-    int left = x0 * kBytes;
-    int right = left + kBytes;
-    const std::uint8_t* upper = nullptr;
-    const std::uint8_t* lower = nullptr;
-    if constexpr (kClamp) {
-        left = std::max(x0, 0) * kBytes;
-        right = std::min(x0 + 1, in.width - 1) * kBytes;
-        upper = in.Row(std::max(y0, 0));
-        lower = in.Row(std::min(y0 + 1, in.height - 1));
-    } else {
-        upper = in.Row(y0);
-        lower = upper + in.stride;
-    }
-    for (int c = 0; c < kBytes; ++c) {
-        // Across first, then down: the same sum as the four corner weights.
-        const int top = upper[left + c] * (256 - fx) + upper[right + c] * fx;
-        const int bottom = lower[left + c] * (256 - fx) + lower[right + c] * fx;
-        px[c] = static_cast<std::uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
-    }
-}
-
-#if defined(KIVO_ROTATE_SHUFFLES)
-// SamplePixel<3, false> for the pixels [from, to) of a row, one pixel a step
-// in vector registers: the pixel and its right neighbour come in one 8-byte
-// load from each of the two source rows, byte shuffles pair each byte with
-// its right neighbour in 16-bit lanes, one multiply-add per pair gives the
-// across sums and two 32-bit multiplies the down sum. Every product and sum
-// is the scalar one, so the bytes are the same. A load that would end past
-// the picture's memory (the last row's right edge) takes the scalar path.
-[[gnu::target("sse4.1")]] void SampleInner3(const Pixels& in, std::uint8_t* __restrict out, int from, int to,
-                                            int limit, std::int64_t x, std::int64_t y, std::int64_t dx,
-                                            std::int64_t dy) {
-    const std::uint8_t* source = in.data.data();
-    const auto size = static_cast<std::ptrdiff_t>(in.data.size());
-    const auto stride = static_cast<std::ptrdiff_t>(in.stride);
-    // Upper row bytes in 0..7, lower row bytes in 8..15: pixel bytes 0..2,
-    // the right neighbour's 3..5. -1 (0x80) gives a zero byte.
-    const __m128i firstPairs = _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, 8, -1, 11, -1);
-    const __m128i secondPairs = _mm_setr_epi8(9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i gather = _mm_setr_epi8(0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i rounding = _mm_set1_epi32(32768);
-    x += from * dx;
-    y += from * dy;
-    for (int i = from; i < to; ++i, x += dx, y += dy) {
-        const auto x0 = static_cast<std::ptrdiff_t>(x >> kFractionBits);
-        const auto y0 = static_cast<std::ptrdiff_t>(y >> kFractionBits);
-        const std::ptrdiff_t at = y0 * stride + 3 * x0;
-        std::uint8_t* px = out + 3 * i;
-        if (at + stride + 8 > size) {
-            SamplePixel<3, false>(in, x, y, px);
-            continue;
-        }
-        const auto fx = static_cast<int>((x >> (kFractionBits - 8)) & 0xFF);
-        const auto fy = static_cast<int>((y >> (kFractionBits - 8)) & 0xFF);
-        std::uint64_t upper = 0;
-        std::uint64_t lower = 0;
-        std::memcpy(&upper, source + at, 8);
-        std::memcpy(&lower, source + at + stride, 8);
-        const __m128i rows = _mm_set_epi64x(static_cast<long long>(lower), static_cast<long long>(upper));
-        // Weights (256 - fx, fx) in each 32-bit lane, low half first.
-        const __m128i across = _mm_set1_epi32((fx << 16) | (256 - fx));
-        // [top0, top1, top2, bottom0] and [bottom1, bottom2, 0, 0].
-        const __m128i first = _mm_madd_epi16(_mm_shuffle_epi8(rows, firstPairs), across);
-        const __m128i second = _mm_madd_epi16(_mm_shuffle_epi8(rows, secondPairs), across);
-        const __m128i bottom = _mm_alignr_epi8(second, first, 12);
-        const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi32(first, _mm_set1_epi32(256 - fy)),
-                                                        _mm_mullo_epi32(bottom, _mm_set1_epi32(fy))),
-                                          rounding);
-        const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(_mm_srli_epi32(sum, 16), gather)));
-        // Four bytes where the next pixel, written later by this call or the
-        // caller, takes the fourth.
-        if (i + 1 < limit) {
-            std::memcpy(px, &bytes, 4);
-        } else {
-            std::memcpy(px, &bytes, 3);
-        }
-    }
-}
-
-const bool kHasSse41 = detail::CanUse(detail::VectorSet::Sse41);
-#endif
 
 // The steps i (as reals) at which position + i * step lies in [low, high):
 // a guess at the stretch of a row span one coordinate allows.
@@ -355,16 +285,13 @@ void SampleSpans(const Pixels& in, std::uint8_t* __restrict out, const RowSpans&
     const int last = std::min(to, r.end);
     const int innerFirst = std::clamp(r.innerBegin, first, std::max(first, last));
     const int innerLast = std::clamp(r.innerEnd, innerFirst, std::max(innerFirst, last));
-    for (int i = first; i < innerFirst; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
-#if defined(KIVO_ROTATE_SHUFFLES)
-    if (kBytes == 3 && kHasSse41) {
-        SampleInner3(in, out, innerFirst, innerLast, last, s.x, s.y, s.dx, s.dy);
-    } else
-#endif
-    {
-        for (int i = innerFirst; i < innerLast; ++i) SamplePixel<kBytes, false>(in, xAt(i), yAt(i), out + kBytes * i);
+    for (int i = first; i < innerFirst; ++i) detail::SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
+    if (kBytes != 3 || !detail::SampleInnerSpan3(in, out, innerFirst, innerLast, last, s.x, s.y, s.dx, s.dy, s.ahead)) {
+        for (int i = innerFirst; i < innerLast; ++i) {
+            detail::SamplePixel<kBytes, false>(in, xAt(i), yAt(i), out + kBytes * i);
+        }
     }
-    for (int i = innerLast; i < last; ++i) SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
+    for (int i = innerLast; i < last; ++i) detail::SamplePixel<kBytes, true>(in, xAt(i), yAt(i), out + kBytes * i);
 }
 
 // Rows [first, end) of the turned picture, in tiles: the source points of a
@@ -419,7 +346,12 @@ bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
     // A new pixel's centre (X, Y), taken from the new picture's centre, comes
     // from the source point (X cos + Y sin, -X sin + Y cos) from its centre.
     const auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(v * kOne)); };
-    const Sampler step{0, 0, fixed(cosine), fixed(-sine)};
+    // Rows below the one sampled whose source is fetched ahead: far enough
+    // for the memory to answer in time, near enough to stay in cache.
+    constexpr int kRowsAhead = 8;
+    const Sampler step{0, 0, fixed(cosine), fixed(-sine),
+                       static_cast<std::ptrdiff_t>(std::llround(kRowsAhead * cosine)) * p.stride +
+                           p.BytesPerPixel() * static_cast<std::ptrdiff_t>(std::llround(kRowsAhead * sine))};
     const std::function<Sampler(int)> rowStart = [&](int y) {
         const double cx = 0.5 - width / 2.0;
         const double cy = y + 0.5 - height / 2.0;

@@ -15,12 +15,13 @@ namespace imaging::effects::detail {
 
 namespace {
 
-// Smaller blocks come from the allocator's own free lists, already touched.
-constexpr std::size_t kWorthKeeping = std::size_t{4} << 20;
 // Fresh blocks from this size on get their pages made present before they
 // are written (PrepareFreshBlock): the C library maps blocks from 128 KB on
 // afresh until its threshold has grown.
 constexpr std::size_t kWorthPreparing = std::size_t{256} << 10;
+// Kept from the same size: a block the C library hands back already touched
+// is still prepared, a page-table walk every turn that keeping it saves.
+constexpr std::size_t kWorthKeeping = kWorthPreparing;
 
 std::mutex gLock;
 std::vector<std::uint8_t> gSpare;

@@ -275,6 +275,51 @@ TEST(VectorKernelsTest, LongFreeTurnsMatchThePixelByPixelRule) {
     }
 }
 
+// Quarter turns four by four pixels against the rule: new pixel (x, y) of a
+// clockwise turn is old (y, height - 1 - x), of an anticlockwise one
+// (width - 1 - y, x), the turned picture centred when the size is kept.
+// Sizes that are not multiples of four, rows with and without padding (the
+// last source row's 16-byte loads would pass the end without it), and
+// pictures of several tiles (64 by 64).
+TEST(VectorKernelsTest, QuarterTurnsMatchThePixelByPixelRule) {
+    const std::pair<int, int> sizes[] = {{4, 4}, {8, 5}, {5, 7}, {68, 9}, {67, 70}, {130, 71}, {3, 130}, {129, 66}};
+    for (const auto& [width, height] : sizes) {
+        for (int bits : {8, 24}) {
+            for (int angle : {9000, 27000}) {
+                for (bool resize : {true, false}) {
+                    const Pixels before = Random(width, height, bits, static_cast<std::uint32_t>(width * height + angle));
+                    Pixels p = before;
+                    ASSERT_TRUE(fx::Rotate(p, angle, resize, 0x00FFFFFF));
+                    const int newWidth = resize ? height : width;
+                    const int newHeight = resize ? width : height;
+                    ASSERT_EQ(p.width, newWidth);
+                    ASSERT_EQ(p.height, newHeight);
+                    // Halves rounded down, negative ones too.
+                    const auto half = [](int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
+                    const int left = half(newWidth - height);
+                    const int top = half(newHeight - width);
+                    Pixels expected = Pixels::Make(newWidth, newHeight, bits);
+                    const int bytes = p.BytesPerPixel();
+                    for (int y = 0; y < newHeight; ++y) {
+                        for (int x = 0; x < newWidth; ++x) {
+                            const int tx = x - left;
+                            const int ty = y - top;
+                            const int sx = angle == 9000 ? ty : width - 1 - ty;
+                            const int sy = angle == 9000 ? height - 1 - tx : tx;
+                            const bool inside = sx >= 0 && sx < width && sy >= 0 && sy < height;
+                            for (int c = 0; c < bytes; ++c) {
+                                expected.Row(y)[x * bytes + c] = inside ? before.Row(sy)[sx * bytes + c] : 255;
+                            }
+                        }
+                    }
+                    EXPECT_EQ(BytesOf(p), BytesOf(expected))
+                        << width << "x" << height << " " << bits << " bits, angle " << angle << (resize ? " resized" : "");
+                }
+            }
+        }
+    }
+}
+
 // Rotate keeps the memory of the picture it replaced for the next turn: a
 // later turn of a smaller picture with row padding must come out the same as
 // on fresh memory, padding zero.
