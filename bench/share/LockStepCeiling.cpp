@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "CpuPlacement.h"
@@ -27,18 +30,81 @@ bool ReadFully(int fd, char* buffer, std::size_t size) {
     return true;
 }
 
-// Answers every request until the asking end shuts down.
-void Serve(int fd, int cpu) {
+// One answer: its length field says how many bytes to wait for. Returns the
+// payload size, or -1 when the connection broke or the length is not ours.
+int ReadAnswer(int fd, char* buffer) {
+    std::size_t got = 0, need = share::kMaxPacket;
+    while (got < need) {
+        const ssize_t n = ::read(fd, buffer + got, need - got);
+        if (n <= 0) return -1;
+        got += static_cast<std::size_t>(n);
+        if (need == share::kMaxPacket && got >= 4) {
+            const std::int32_t length = share::ReadInt32(reinterpret_cast<const std::uint8_t*>(buffer));
+            if (length < share::kHeaderSize || length > share::kMaxPacket) return -1;
+            need = static_cast<std::size_t>(length);
+        }
+    }
+    return static_cast<int>(need) - share::kHeaderSize;
+}
+
+// The header of a file-data answer with `payload` bytes.
+void PutHeader(std::vector<char>& answer, std::size_t payload) {
+    share::WriteInt32(reinterpret_cast<std::uint8_t*>(answer.data()), share::kHeaderSize + static_cast<int>(payload));
+    answer[4] = 0;
+    answer[5] = '2';
+}
+
+// The source file as PeerAlbum's serving end reads it: a 1 MB stdio buffer,
+// each chunk read straight into the answer, the next one read as soon as
+// this one is sent.
+class Source {
+public:
+    explicit Source(const std::string& path) : m_file(std::fopen(path.c_str(), "rb"), &std::fclose) {
+        if (m_file) std::setvbuf(m_file.get(), m_buffer.get(), _IOFBF, share::kFileBuffer);
+    }
+    bool Open() const { return m_file != nullptr; }
+    // Payload bytes read into answer after its header; 0 at the end.
+    std::size_t Read(std::vector<char>& answer) {
+        return std::fread(answer.data() + share::kHeaderSize, 1, share::kMaxChunk, m_file.get());
+    }
+
+private:
+    std::unique_ptr<char[]> m_buffer = std::make_unique_for_overwrite<char[]>(share::kFileBuffer);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_file;
+};
+
+// Answers every request until the asking end shuts down: an 'A' opens the
+// source file (answered with 7 bytes), a '2' takes the next chunk of it,
+// or the kept buffer while no file is open.
+void Serve(int fd, int cpu, const std::string& sourcePath) {
     Pin(0, cpu);
     char request[share::kControlSize];
+    std::vector<char> kept(share::kMaxPacket, 'k');
+    PutHeader(kept, share::kMaxChunk);
     std::vector<char> answer(share::kMaxPacket, 'k');
-    while (ReadFully(fd, request, sizeof request))
-        if (::write(fd, answer.data(), answer.size()) < 0) return;
+    std::unique_ptr<Source> source;
+    std::size_t ready = 0;  // payload bytes read ahead into answer
+    while (ReadFully(fd, request, sizeof request)) {
+        if (request[5] == 'A') {
+            source = sourcePath.empty() ? nullptr : std::make_unique<Source>(sourcePath);
+            ready = source && source->Open() ? source->Read(answer) : 0;
+            if (::write(fd, kept.data(), share::kControlSize) < 0) return;
+            continue;
+        }
+        if (!source) {
+            if (::write(fd, kept.data(), kept.size()) < 0) return;
+            continue;
+        }
+        PutHeader(answer, ready);
+        if (::write(fd, answer.data(), share::kHeaderSize + ready) < 0) return;
+        ready = source->Read(answer);
+        if (ready == 0) source.reset();
+    }
 }
 
 }  // namespace
 
-LockStepCeiling::LockStepCeiling(int serverCpu) {
+LockStepCeiling::LockStepCeiling(int serverCpu, std::string sourcePath) {
     // A connected pair on 127.0.0.2, Nagle off on both ends as in the program.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -66,7 +132,7 @@ LockStepCeiling::LockStepCeiling(int serverCpu) {
     const int one = 1;
     ::setsockopt(m_server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     ::setsockopt(m_client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_thread = std::thread(Serve, m_server, serverCpu);
+    m_thread = std::thread(Serve, m_server, serverCpu, std::move(sourcePath));
 }
 
 LockStepCeiling::~LockStepCeiling() {
@@ -83,15 +149,19 @@ double LockStepCeiling::Run(std::size_t chunks, const std::string& savePath) {
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
     if (!savePath.empty()) {
+        const char open[share::kControlSize] = {7, 0, 0, 0, 0, 'A', 0};
+        if (::write(m_client, open, sizeof open) < 0 || !ReadFully(m_client, answer.data(), share::kControlSize))
+            return -1;
         file.reset(std::fopen(savePath.c_str(), "wb"));
         if (!file) return -1;
         std::setvbuf(file.get(), m_fileBuffer.get(), _IOFBF, share::kFileBuffer);
     }
     for (std::size_t i = 0; i < chunks; ++i) {
         if (::write(m_client, request, sizeof request) < 0) return -1;
-        if (!ReadFully(m_client, answer.data(), answer.size())) return -1;
-        if (file && std::fwrite(answer.data() + share::kHeaderSize, 1, share::kMaxChunk, file.get()) != share::kMaxChunk)
-            return -1;
+        const int payload = ReadAnswer(m_client, answer.data());
+        if (payload < 0) return -1;
+        const auto size = static_cast<std::size_t>(payload);
+        if (file && std::fwrite(answer.data() + share::kHeaderSize, 1, size, file.get()) != size) return -1;
     }
     if (file && std::fclose(file.release()) != 0) return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
