@@ -75,7 +75,7 @@ private:
 
 // Answers every request until the asking end shuts down: an 'A' opens the
 // source file (answered with 7 bytes), a '2' takes the next chunk of it,
-// or the kept buffer while no file is open.
+// or the kept buffer while no file is open (none given, or read to its end).
 void Serve(int fd, int cpu, const std::string& sourcePath) {
     Pin(0, cpu);
     char request[share::kControlSize];
@@ -86,9 +86,12 @@ void Serve(int fd, int cpu, const std::string& sourcePath) {
     std::size_t ready = 0;  // payload bytes read ahead into answer
     while (ReadFully(fd, request, sizeof request)) {
         if (request[5] == 'A') {
+            // The answer's last byte says whether the file opened.
             source = sourcePath.empty() ? nullptr : std::make_unique<Source>(sourcePath);
-            ready = source && source->Open() ? source->Read(answer) : 0;
-            if (::write(fd, kept.data(), share::kControlSize) < 0) return;
+            if (source && !source->Open()) source.reset();
+            ready = source ? source->Read(answer) : 0;
+            char opened[share::kControlSize] = {share::kControlSize, 0, 0, 0, 0, 'A', source ? '1' : '0'};
+            if (::write(fd, opened, sizeof opened) < 0) return;
             continue;
         }
         if (!source) {
@@ -150,8 +153,9 @@ double LockStepCeiling::Run(std::size_t chunks, const std::string& savePath) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
     if (!savePath.empty()) {
         const char open[share::kControlSize] = {7, 0, 0, 0, 0, 'A', 0};
-        if (::write(m_client, open, sizeof open) < 0 || !ReadFully(m_client, answer.data(), share::kControlSize))
-            return -1;
+        if (::write(m_client, open, sizeof open) < 0 || !ReadFully(m_client, answer.data(), share::kControlSize) ||
+            answer[share::kControlSize - 1] != '1')
+            return -1;  // no file to read: not the equal work
         file.reset(std::fopen(savePath.c_str(), "wb"));
         if (!file) return -1;
         std::setvbuf(file.get(), m_fileBuffer.get(), _IOFBF, share::kFileBuffer);

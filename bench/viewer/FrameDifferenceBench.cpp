@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
