@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "CpuPlacement.h"
+#include "share/protocol/ChunkReader.h"
 #include "share/protocol/Packet.h"
 
 namespace sharebench {
@@ -47,61 +49,48 @@ int ReadAnswer(int fd, char* buffer) {
     return static_cast<int>(need) - share::kHeaderSize;
 }
 
-// The header of a file-data answer with `payload` bytes.
+// The header of the kept answer.
 void PutHeader(std::vector<char>& answer, std::size_t payload) {
     share::WriteInt32(reinterpret_cast<std::uint8_t*>(answer.data()), share::kHeaderSize + static_cast<int>(payload));
     answer[4] = 0;
     answer[5] = '2';
 }
 
-// The source file as PeerAlbum's serving end reads it: a 1 MB stdio buffer,
-// each chunk read straight into the answer, the next one read as soon as
-// this one is sent.
-class Source {
-public:
-    explicit Source(const std::string& path) : m_file(std::fopen(path.c_str(), "rb"), &std::fclose) {
-        if (m_file) std::setvbuf(m_file.get(), m_buffer.get(), _IOFBF, share::kFileBuffer);
-    }
-    bool Open() const { return m_file != nullptr; }
-    // Payload bytes read into answer after its header; 0 at the end.
-    std::size_t Read(std::vector<char>& answer) {
-        return std::fread(answer.data() + share::kHeaderSize, 1, share::kMaxChunk, m_file.get());
-    }
-
-private:
-    std::unique_ptr<char[]> m_buffer = std::make_unique_for_overwrite<char[]>(share::kFileBuffer);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_file;
-};
+// Opens the source file for PeerAlbum's reader; false when it cannot be read.
+bool StartSource(share::ChunkReader& reader, const std::string& path) {
+    share::ChunkReader::File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    struct stat st {};
+    if (!file || ::fstat(fileno(file.get()), &st) != 0) return false;
+    reader.Start(std::move(file), st.st_size);
+    return true;
+}
 
 // Answers every request until the asking end shuts down: an 'A' opens the
-// source file (answered with 7 bytes), a '2' takes the next chunk of it,
-// or the kept buffer while no file is open (none given, or read to its end).
+// source file (answered with 7 bytes), a '2' takes the next chunk of it, read
+// by PeerAlbum's own reader, or the kept buffer while no file is open (none
+// given, or read to its end).
 void Serve(int fd, int cpu, const std::string& sourcePath) {
     Pin(0, cpu);
     char request[share::kControlSize];
     std::vector<char> kept(share::kMaxPacket, 'k');
     PutHeader(kept, share::kMaxChunk);
-    std::vector<char> answer(share::kMaxPacket, 'k');
-    std::unique_ptr<Source> source;
-    std::size_t ready = 0;  // payload bytes read ahead into answer
+    share::ChunkReader source;
     while (ReadFully(fd, request, sizeof request)) {
         if (request[5] == 'A') {
             // The answer's last byte says whether the file opened.
-            source = sourcePath.empty() ? nullptr : std::make_unique<Source>(sourcePath);
-            if (source && !source->Open()) source.reset();
-            ready = source ? source->Read(answer) : 0;
-            char opened[share::kControlSize] = {share::kControlSize, 0, 0, 0, 0, 'A', source ? '1' : '0'};
-            if (::write(fd, opened, sizeof opened) < 0) return;
+            const bool opened = !sourcePath.empty() && StartSource(source, sourcePath);
+            char answer[share::kControlSize] = {share::kControlSize, 0, 0, 0, 0, 'A', opened ? '1' : '0'};
+            if (::write(fd, answer, sizeof answer) < 0) return;
             continue;
         }
-        if (!source) {
+        const share::PacketView chunk = source.Active() ? source.Next() : share::PacketView{};
+        if (chunk.empty()) {
+            source.Stop();
             if (::write(fd, kept.data(), kept.size()) < 0) return;
             continue;
         }
-        PutHeader(answer, ready);
-        if (::write(fd, answer.data(), share::kHeaderSize + ready) < 0) return;
-        ready = source->Read(answer);
-        if (ready == 0) source.reset();
+        if (::write(fd, chunk.data(), chunk.size()) < 0) return;
+        source.ReadAhead();
     }
 }
 

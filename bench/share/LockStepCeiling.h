@@ -5,9 +5,10 @@
 // on a thread of its own pinned to a CPU; the asking end is the caller.
 //
 // The ceiling that saves does a download's file work on both ends and
-// nothing else: the answering end reads the picture file as PeerAlbum's
-// serving end does, and the asking end saves every payload as PeerAlbum's
-// client does.
+// nothing else: the answering end reads the picture file with PeerAlbum's
+// own reader (a block of packets a read, the next block read as soon as the
+// last of one is sent), and the asking end saves every payload as
+// PeerAlbum's client does.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -30,8 +31,8 @@ public:
     // nowhere: the bare ceiling. With savePath the answering end first opens
     // the source file (one more exchange, as PeerAlbum's file request) and
     // reads each answer from it, and the payloads are written to savePath as
-    // the program saves a download (1 MB stdio buffers on both ends, the file
-    // closed at the end).
+    // the program saves a download (a 1 MB stdio buffer, the file closed at
+    // the end).
     double Run(std::size_t chunks, const std::string& savePath = {});
 
 private:
