@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         const std::string received = dir.path().toStdString() + "/Received" + std::to_string(sides.size());
         std::filesystem::create_directories(received);
         side.download = std::make_unique<ThreadedDownload>(pictures, received, "big.bin", size, placement.serverCpu);
-        side.ceiling = std::make_unique<LockStepCeiling>(placement.serverCpu);
+        side.ceiling = std::make_unique<LockStepCeiling>(placement.serverCpu, pictures + "/big.bin");
         side.savePath = received + "/ceiling.bin";
         if (!side.download->Ready() || !side.ceiling->Ready()) {
             std::fprintf(stderr, "bench_share_download: no loopback connection for %s\n", placement.name.c_str());

@@ -27,7 +27,7 @@ public:
     bool Releasable() const { return m_ended && m_busy == 0; }
 
 private:
-    void Send(const Bytes& packet) override { m_socket.Send(packet.data(), packet.size()); }
+    void Send(PacketView packet) override { m_socket.Send(packet.data(), packet.size()); }
     void SendRecord(unsigned dwData, const Bytes& data) override { m_owner.ToEditor(dwData, data); }
     void Log(const std::string& line) override { m_owner.Log(line); }
     std::string LocalAddress() const override { return m_socket.GetSockName(); }

@@ -27,7 +27,7 @@ void ServerConnection::OnDrained() {
     if (m_ended) m_owner.ConnectionEnded();
 }
 
-void ServerConnection::Send(const Bytes& packet) { m_socket->Send(packet.data(), packet.size()); }
+void ServerConnection::Send(PacketView packet) { m_socket->Send(packet.data(), packet.size()); }
 
 void ServerConnection::Close() {
     m_socket->Close();

@@ -27,7 +27,7 @@ public:
     bool Releasable() const { return m_ended && m_busy == 0; }
 
 private:
-    void Send(const Bytes& packet) override;
+    void Send(PacketView packet) override;
     void Close() override;
     void WantAddressBook() override { m_owner.BookWanted(m_id); }
     void Log(const std::string& line) override { m_owner.Log(line); }

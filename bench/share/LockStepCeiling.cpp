@@ -3,15 +3,20 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "CpuPlacement.h"
+#include "share/protocol/ChunkReader.h"
 #include "share/protocol/Packet.h"
 
 namespace sharebench {
@@ -27,18 +32,71 @@ bool ReadFully(int fd, char* buffer, std::size_t size) {
     return true;
 }
 
-// Answers every request until the asking end shuts down.
-void Serve(int fd, int cpu) {
+// One answer: its length field says how many bytes to wait for. Returns the
+// payload size, or -1 when the connection broke or the length is not ours.
+int ReadAnswer(int fd, char* buffer) {
+    std::size_t got = 0, need = share::kMaxPacket;
+    while (got < need) {
+        const ssize_t n = ::read(fd, buffer + got, need - got);
+        if (n <= 0) return -1;
+        got += static_cast<std::size_t>(n);
+        if (need == share::kMaxPacket && got >= 4) {
+            const std::int32_t length = share::ReadInt32(reinterpret_cast<const std::uint8_t*>(buffer));
+            if (length < share::kHeaderSize || length > share::kMaxPacket) return -1;
+            need = static_cast<std::size_t>(length);
+        }
+    }
+    return static_cast<int>(need) - share::kHeaderSize;
+}
+
+// The header of the kept answer.
+void PutHeader(std::vector<char>& answer, std::size_t payload) {
+    share::WriteInt32(reinterpret_cast<std::uint8_t*>(answer.data()), share::kHeaderSize + static_cast<int>(payload));
+    answer[4] = 0;
+    answer[5] = '2';
+}
+
+// Opens the source file for PeerAlbum's reader; false when it cannot be read.
+bool StartSource(share::ChunkReader& reader, const std::string& path) {
+    share::ChunkReader::File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    struct stat st {};
+    if (!file || ::fstat(fileno(file.get()), &st) != 0) return false;
+    reader.Start(std::move(file), st.st_size);
+    return true;
+}
+
+// Answers every request until the asking end shuts down: an 'A' opens the
+// source file (answered with 7 bytes), a '2' takes the next chunk of it, read
+// by PeerAlbum's own reader, or the kept buffer while no file is open (none
+// given, or read to its end).
+void Serve(int fd, int cpu, const std::string& sourcePath) {
     Pin(0, cpu);
     char request[share::kControlSize];
-    std::vector<char> answer(share::kMaxPacket, 'k');
-    while (ReadFully(fd, request, sizeof request))
-        if (::write(fd, answer.data(), answer.size()) < 0) return;
+    std::vector<char> kept(share::kMaxPacket, 'k');
+    PutHeader(kept, share::kMaxChunk);
+    share::ChunkReader source;
+    while (ReadFully(fd, request, sizeof request)) {
+        if (request[5] == 'A') {
+            // The answer's last byte says whether the file opened.
+            const bool opened = !sourcePath.empty() && StartSource(source, sourcePath);
+            char answer[share::kControlSize] = {share::kControlSize, 0, 0, 0, 0, 'A', opened ? '1' : '0'};
+            if (::write(fd, answer, sizeof answer) < 0) return;
+            continue;
+        }
+        const share::PacketView chunk = source.Active() ? source.Next() : share::PacketView{};
+        if (chunk.empty()) {
+            source.Stop();
+            if (::write(fd, kept.data(), kept.size()) < 0) return;
+            continue;
+        }
+        if (::write(fd, chunk.data(), chunk.size()) < 0) return;
+        source.ReadAhead();
+    }
 }
 
 }  // namespace
 
-LockStepCeiling::LockStepCeiling(int serverCpu) {
+LockStepCeiling::LockStepCeiling(int serverCpu, std::string sourcePath) {
     // A connected pair on 127.0.0.2, Nagle off on both ends as in the program.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -66,7 +124,7 @@ LockStepCeiling::LockStepCeiling(int serverCpu) {
     const int one = 1;
     ::setsockopt(m_server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     ::setsockopt(m_client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_thread = std::thread(Serve, m_server, serverCpu);
+    m_thread = std::thread(Serve, m_server, serverCpu, std::move(sourcePath));
 }
 
 LockStepCeiling::~LockStepCeiling() {
@@ -83,15 +141,20 @@ double LockStepCeiling::Run(std::size_t chunks, const std::string& savePath) {
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
     if (!savePath.empty()) {
+        const char open[share::kControlSize] = {7, 0, 0, 0, 0, 'A', 0};
+        if (::write(m_client, open, sizeof open) < 0 || !ReadFully(m_client, answer.data(), share::kControlSize) ||
+            answer[share::kControlSize - 1] != '1')
+            return -1;  // no file to read: not the equal work
         file.reset(std::fopen(savePath.c_str(), "wb"));
         if (!file) return -1;
         std::setvbuf(file.get(), m_fileBuffer.get(), _IOFBF, share::kFileBuffer);
     }
     for (std::size_t i = 0; i < chunks; ++i) {
         if (::write(m_client, request, sizeof request) < 0) return -1;
-        if (!ReadFully(m_client, answer.data(), answer.size())) return -1;
-        if (file && std::fwrite(answer.data() + share::kHeaderSize, 1, share::kMaxChunk, file.get()) != share::kMaxChunk)
-            return -1;
+        const int payload = ReadAnswer(m_client, answer.data());
+        if (payload < 0) return -1;
+        const auto size = static_cast<std::size_t>(payload);
+        if (file && std::fwrite(answer.data() + share::kHeaderSize, 1, size, file.get()) != size) return -1;
     }
     if (file && std::fclose(file.release()) != 0) return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     const std::string received = base + "/received";
     std::filesystem::create_directories(received);
     ThreadedDownload alone(b.Pictures(), received, "big.bin", size, server);
-    LockStepCeiling ceiling(server);
+    LockStepCeiling ceiling(server, b.Pictures() + "/big.bin");
     Pin(0, client);
     if (!alone.Ready() || !ceiling.Ready()) {
         std::fprintf(stderr, "bench_share_editors: no loopback connection\n");

@@ -20,7 +20,7 @@ namespace {
 struct ServerSide : share::ServerHost {
     std::unique_ptr<platform::AsyncSocket> socket;
     std::unique_ptr<share::ServerSession> session;
-    void Send(const share::Bytes& p) override { socket->Send(p.data(), p.size()); }
+    void Send(share::PacketView p) override { socket->Send(p.data(), p.size()); }
     void Close() override { socket->Close(); }
     void WantAddressBook() override { session->SetAddressBook({}); }
     void Log(const std::string&) override {}
@@ -36,7 +36,7 @@ struct ThreadedDownload::Client : share::ClientHost {
     std::string size;
     bool connected = false;
     bool finished = false;
-    void Send(const share::Bytes& p) override { socket.Send(p.data(), p.size()); }
+    void Send(share::PacketView p) override { socket.Send(p.data(), p.size()); }
     // At level 0 no log lines come: the last progress record tells the end.
     void SendRecord(unsigned id, const share::Bytes& data) override {
         if (id == share::REC_CONNECT) connected = true;

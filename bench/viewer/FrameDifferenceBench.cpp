@@ -1,21 +1,26 @@
 // The surveillance mode compares two frames every 500 ms. Sizes: argument 0
 // is 640x480, argument 1 is 1920x1080.
 //
-// BM_PlainLoop          the byte loop as written plainly, at the build's -O2
+// BM_PlainLoop          the byte loop as written plainly, at the build's own
+//                       optimisation (printed in the context as "optimisation")
 // BM_PlainLoopO3        the same loop compiled at -O3 (GCC vectorises it then)
 // BM_Sum                SumOfAbsoluteDifferences over the two frames in one go
-//                       (the same two frames every time: from the cache)
-// BM_SumFresh           the same over pairs of frames taken in turn from about
-//                       32 MB of them, so that the frames come from memory
+//                       (the same two frames every time: hot, from the cache)
+// BM_SumFresh           the same on cold frames: both are flushed out of every
+//                       cache level before each call, outside the timing
 // BM_AverageByRows      CFrameDifference::Average: the pictures read row by
 //                       row through Access/GetRow/Release, as the viewer does
 // BM_OnFrame            CSurveillance::OnFrame on a frame that is not stored:
 //                       stamp, frame to picture, comparison, new reference
+// All on one thread. The context of the output names the build type, the
+// optimisation the plain loop got and the thread count, so that a report
+// takes its labels from the build that ran rather than from memory.
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "SyntheticPicture.h"
@@ -58,6 +63,19 @@ Frames& FramesFor(const benchmark::State& state) {
     return state.range(0) == 0 ? small : large;
 }
 
+// The last -O option of the flags this file was compiled with (GCC takes the
+// last), "-O0" when there is none and the compiler says it did not optimise.
+std::string Optimisation() {
+    const std::string flags = KIVO_CXX_FLAGS;
+    const std::size_t at = flags.rfind("-O");
+    if (at != std::string::npos) return flags.substr(at, flags.find(' ', at) - at);
+#ifdef __OPTIMIZE__
+    return "-O?";
+#else
+    return "-O0";
+#endif
+}
+
 // The loop as one writes it plainly; the sum fits 32 bits for frames up to
 // 16 million bytes.
 std::uint32_t PlainSum(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
@@ -95,19 +113,21 @@ void BM_Sum(benchmark::State& state) {
     SetBytes(state, f);
 }
 
+// Every cache line of the block out of every cache level (the L3 here is too
+// large for a pool of frames to leave it reliably).
+void Flush(const std::vector<std::uint8_t>& block) {
+    for (std::size_t i = 0; i < block.size(); i += 64) _mm_clflush(block.data() + i);
+    _mm_mfence();
+}
+
 void BM_SumFresh(benchmark::State& state) {
     const Frames& f = FramesFor(state);
-    const std::size_t bytes = f.a.size();
-    const std::size_t pairs = std::max<std::size_t>(2, (32u << 20) / (2 * bytes));
-    std::vector<std::vector<std::uint8_t>> copies;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        copies.push_back(f.a);
-        copies.push_back(f.b);
-    }
-    std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SumOfAbsoluteDifferences(copies[2 * next], copies[2 * next + 1]));
-        next = (next + 1) % pairs;
+        state.PauseTiming();
+        Flush(f.a);
+        Flush(f.b);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SumOfAbsoluteDifferences(f.a, f.b));
     }
     SetBytes(state, f);
 }
@@ -145,4 +165,15 @@ BENCHMARK(BM_OnFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::AddCustomContext("build_type", KIVO_BUILD_TYPE);
+    benchmark::AddCustomContext("optimisation", Optimisation());
+    benchmark::AddCustomContext("threads", "1");
+    benchmark::AddCustomContext("BM_Sum", "hot: the same two frames every call");
+    benchmark::AddCustomContext("BM_SumFresh", "cold: both frames flushed from every cache level before each call");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

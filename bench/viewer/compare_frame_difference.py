@@ -3,6 +3,10 @@
 OpenCV (absdiff then mean, and the one-pass L1 norm) on the same frame sizes,
 in one run, and prints a table with ratios.
 
+OpenCV works on the same two frames every call (hot, as BM_Sum and
+BM_AverageByRows); BM_SumFresh is the cold case. The labels (build type,
+the plain loop's optimisation, threads) come from the benchmark's own output.
+
     /usr/bin/python3 bench/viewer/compare_frame_difference.py BUILD/Bin/bench_frame_difference [--repeat N]
 
 Debian's python3-opencv belongs to the system interpreter (/usr/bin/python3).
@@ -19,23 +23,19 @@ import numpy as np
 SIZES = [(640, 480), (1920, 1080)]
 
 
-def frames(width, height, pairs):
-    """pairs of frames a little apart; several pairs so that a run also sees
-    frames that are not in the cache any more."""
+def frames(width, height):
+    """Two frames a little apart."""
     rng = np.random.default_rng(7)
-    out = []
-    for _ in range(pairs):
-        a = rng.integers(0, 256, (height, width, 3), dtype=np.uint8)
-        noise = rng.integers(-2, 2, (height, width, 3), dtype=np.int16)
-        b = np.clip(a.astype(np.int16) + noise, 0, 255).astype(np.uint8)
-        out.append((a, b))
-    return out
+    a = rng.integers(0, 256, (height, width, 3), dtype=np.uint8)
+    noise = rng.integers(-2, 2, (height, width, 3), dtype=np.int16)
+    b = np.clip(a.astype(np.int16) + noise, 0, 255).astype(np.uint8)
+    return a, b
 
 
-def median_ms(run, pairs, repeat):
+def median_ms(run, pair, repeat):
+    a, b = pair
     times = []
-    for i in range(repeat):
-        a, b = pairs[i % len(pairs)]
+    for _ in range(repeat):
         start = time.perf_counter()
         run(a, b)
         times.append((time.perf_counter() - start) * 1000)
@@ -55,13 +55,14 @@ def ours(bench, repeat):
         [bench, "--benchmark_format=json", f"--benchmark_repetitions={repeat}",
          "--benchmark_report_aggregates_only=true", "--benchmark_filter=BM_(PlainLoop|PlainLoopO3|Sum|SumFresh|AverageByRows|OnFrame)/"],
         check=True, capture_output=True, text=True)
+    output = json.loads(result.stdout)
     medians = {}
-    for b in json.loads(result.stdout)["benchmarks"]:
+    for b in output["benchmarks"]:
         if b.get("aggregate_name") == "median":
             name, arg = b["run_name"].split("/")
             scale = {"us": 1e-3, "ms": 1.0, "ns": 1e-6}[b["time_unit"]]
             medians[(name, int(arg))] = b["real_time"] * scale
-    return medians
+    return medians, output["context"]
 
 
 def main():
@@ -71,15 +72,21 @@ def main():
     args = parser.parse_args()
     cv2.setNumThreads(1)
 
-    ours_ms = ours(args.bench, args.repeat)
-    print("| Frame | OpenCV absdiff+mean | OpenCV norm L1 | BM_Sum (cached) | BM_SumFresh | BM_AverageByRows | "
-          "BM_OnFrame | BM_PlainLoop (-O2) | BM_PlainLoopO3 | OpenCV absdiff+mean / BM_AverageByRows |")
+    ours_ms, context = ours(args.bench, args.repeat)
+    build = context.get("build_type") or "unknown"
+    optimisation = context.get("optimisation", "?")
+    threads = context.get("threads", "?")
+    print(f"Build {build} (plain loop at {optimisation}), {threads} thread for ours, 1 for OpenCV; "
+          f"{args.repeat} repetitions.\n")
+    print("| Frame | OpenCV absdiff+mean (hot) | OpenCV norm L1 (hot) | BM_Sum (hot) | BM_SumFresh (cold) | "
+          f"BM_AverageByRows (hot) | BM_OnFrame | BM_PlainLoop ({optimisation}) | BM_PlainLoopO3 | "
+          "OpenCV absdiff+mean / BM_AverageByRows |")
     print("|---|---|---|---|---|---|---|---|---|---|")
     for index, (w, h) in enumerate(SIZES):
-        pairs = frames(w, h, max(2, (32 << 20) // (2 * w * h * 3)))
+        pair = frames(w, h)
         repeat = 200 if w < 1000 else 60
-        cv_mean = median_ms(absdiff_mean, pairs, repeat)
-        cv_norm = median_ms(norm_l1, pairs, repeat)
+        cv_mean = median_ms(absdiff_mean, pair, repeat)
+        cv_norm = median_ms(norm_l1, pair, repeat)
         row = [ours_ms.get((name, index)) for name in
                ("BM_Sum", "BM_SumFresh", "BM_AverageByRows", "BM_OnFrame", "BM_PlainLoop", "BM_PlainLoopO3")]
         cells = " | ".join(f"{v:.3f}" if v is not None else "-" for v in row)

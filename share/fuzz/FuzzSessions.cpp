@@ -17,14 +17,14 @@ namespace {
 
 struct NullServerHost : share::ServerHost {
     share::ServerSession* session = nullptr;
-    void Send(const share::Bytes&) override {}
+    void Send(share::PacketView) override {}
     void Close() override {}
     void WantAddressBook() override { session->SetAddressBook({{"10.0.0.1", "kim"}, {"10.0.0.2", "lee"}}); }
     void Log(const std::string&) override {}
 };
 
 struct NullClientHost : share::ClientHost {
-    void Send(const share::Bytes&) override {}
+    void Send(share::PacketView) override {}
     void SendRecord(unsigned, const share::Bytes&) override {}
     void Log(const std::string&) override {}
     std::string PeerAddress() const override { return "10.0.0.9"; }

@@ -49,7 +49,7 @@ public:
     // Sends one whole packet on the connection. The peer's answer comes
     // later through Receive, never from within Send: the session sends
     // before it has finished with the packet it is handling.
-    virtual void Send(const Bytes& packet) = 0;
+    virtual void Send(PacketView packet) = 0;
     // Sends a record to the editor synchronously.
     virtual void SendRecord(unsigned dwData, const Bytes& data) = 0;
     // A line for the traffic log and the window log.

@@ -132,55 +132,33 @@ void ServerSession::SendNextEntry() {
 void ServerSession::StartFile(std::string_view name) {
     if (!IsPlainFileName(name)) return;  // would leave the pictures folder: refused without an answer
     const std::string path = m_pictures + "/" + std::string(name);
-    File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    ChunkReader::File file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return;
     struct stat st {};
     if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) return;
-    // Read ahead in large blocks: one system call serves many chunks.
-    m_file.reset();  // the buffer passes to the new file
-    if (!m_fileBuffer) m_fileBuffer = std::make_unique_for_overwrite<char[]>(kFileBuffer);
-    std::setvbuf(file.get(), m_fileBuffer.get(), _IOFBF, kFileBuffer);
-    m_file = std::move(file);
-    m_sent = 0;
-    m_size = st.st_size;
-    m_chunkReady = false;
-    m_host.Send(MakeSizedName(PID_FILE_REQUEST, static_cast<std::int32_t>(m_size), name));
+    m_picture.Start(std::move(file), st.st_size);
+    m_host.Send(MakeSizedName(PID_FILE_REQUEST, static_cast<std::int32_t>(st.st_size), name));
     LogFormat("[Server][FileSendStart]파일명 보냄[%s]", path.c_str());
 }
 
 void ServerSession::SendChunk() {
-    if (!m_file) return;  // no download under way: nothing to answer
-    if (!m_chunkReady) ReadChunk();
-    if (m_chunkReady) {
-        m_host.Send(m_chunk);
-        m_chunkReady = false;
+    if (!m_picture.Active()) return;  // no download under way: nothing to answer
+    const PacketView chunk = m_picture.Next();
+    if (!chunk.empty()) {
+        m_host.Send(chunk);
         Log("[Server][DoFileSend]파일 전송 중...");
-        // The next chunk is read now, while the client writes this one, so
-        // that its request is answered without touching the file.
-        ReadChunk();
+        // When this was the block's last chunk, the next block is read now,
+        // while the client writes this one, so that its request is answered
+        // without touching the file.
+        m_picture.ReadAhead();
         return;
     }
     // Everything sent, or the file shrank under us: what is left cannot
     // come, so the transfer ends here.
-    m_file.reset();
+    m_picture.Stop();
     Log("[Server][DoFileSend]파일 하나 끝");
     m_host.Send(MakeControl(PID_FILE_END));
     Log("[Server][DoFileSend]파일 전송 모조리 끝");
-}
-
-void ServerSession::ReadChunk() {
-    if (m_sent >= m_size) return;
-    // Read straight into the packet, which is kept for the next chunk: no
-    // allocation and no copy per chunk.
-    m_chunk.resize(kMaxPacket);
-    const std::size_t got = std::fread(m_chunk.data() + kHeaderSize, 1, kMaxChunk, m_file.get());
-    if (got == 0) return;
-    m_sent += static_cast<std::int64_t>(got);
-    m_chunk.resize(kHeaderSize + got);
-    WriteInt32(m_chunk.data(), static_cast<std::int32_t>(m_chunk.size()));
-    m_chunk[4] = 0;
-    m_chunk[5] = static_cast<std::uint8_t>(PID_FILE_DATA);
-    m_chunkReady = true;
 }
 
 }  // namespace share

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "share/protocol/ChunkReader.h"
 #include "share/protocol/Session.h"
 
 namespace share {
@@ -24,10 +25,11 @@ namespace share {
 class ServerHost {
 public:
     virtual ~ServerHost() = default;
-    // Sends one whole packet on the connection. The peer's answer comes
+    // Sends one whole packet on the connection; the view is valid for the
+    // call only (the bytes are sent or kept by then). The peer's answer comes
     // later through Receive, never from within Send: the session sends
     // before it has finished with the packet it is handling.
-    virtual void Send(const Bytes& packet) = 0;
+    virtual void Send(PacketView packet) = 0;
     // Closes the connection; no more packets arrive.
     virtual void Close() = 0;
     // The client asked for the address book: the program fetches it from
@@ -69,9 +71,6 @@ private:
     void SendNextEntry();
     void StartFile(std::string_view name);
     void SendChunk();
-    void ReadChunk();  // the next chunk into m_chunk, when the file has one
-
-    using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
     ServerHost& m_host;
     std::string m_pictures;
@@ -79,12 +78,7 @@ private:
     std::size_t m_nextName = 0;
     std::vector<AddressEntry> m_book;
     std::size_t m_nextEntry = 0;
-    std::unique_ptr<char[]> m_fileBuffer;  // stdio buffer of m_file; outlives it
-    File m_file{nullptr, &std::fclose};  // the picture being sent
-    std::int64_t m_sent = 0;
-    std::int64_t m_size = 0;
-    Bytes m_chunk;  // the PID_FILE_DATA packet, reused chunk after chunk
-    bool m_chunkReady = false;  // m_chunk holds the next chunk, read ahead of its request
+    ChunkReader m_picture;  // the picture being sent
 };
 
 }  // namespace share

@@ -30,7 +30,9 @@ public:
           client(static_cast<ClientHost&>(*this), log, clientPictures) {}
 
     // ServerHost
-    void Send(const Bytes& packet) override { (sendingFromServer ? toClient : toServer).push_back(packet); }
+    void Send(PacketView packet) override {
+        (sendingFromServer ? toClient : toServer).emplace_back(packet.begin(), packet.end());
+    }
     void Close() override { closed = true; }
     void WantAddressBook() override { ++bookRequests; }
     void Log(const std::string& line) override { lines.push_back(line); }
