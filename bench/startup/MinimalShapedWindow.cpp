@@ -1,35 +1,40 @@
 // The reference side of bench_startup: the least a Qt 6 Widgets program does
 // to put a shaped, frameless, bitmap-painted window on the screen. It paints
-// a picture of the viewer's main window size, clipped by a mask with rounded
-// corners and a hole, as the skinned programs do with their skins.
+// a picture, clipped by a mask with rounded corners and a hole, as the
+// skinned programs do with their skins; its size is the compared program's
+// main window's (the X server's work to show a window grows with its area),
+// the viewer's when none is given.
+//
+//   bench_startup_minimal [WIDTH HEIGHT]
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kWidth = 384;
-constexpr int kHeight = 336;
 constexpr int kCorner = 24;
 
 class ShapedWindow : public QWidget {
 public:
-    ShapedWindow() : QWidget(nullptr, Qt::FramelessWindowHint), m_picture(kWidth, kHeight, QImage::Format_RGB32) {
+    ShapedWindow(int pictureWidth, int pictureHeight)
+        : QWidget(nullptr, Qt::FramelessWindowHint), m_picture(pictureWidth, pictureHeight, QImage::Format_RGB32) {
         // A picture with many colours, so that a half-drawn window cannot pass for a drawn one.
-        for (int y = 0; y < kHeight; ++y) {
+        for (int y = 0; y < pictureHeight; ++y) {
             auto* row = reinterpret_cast<QRgb*>(m_picture.scanLine(y));
-            for (int x = 0; x < kWidth; ++x) row[x] = qRgb(40 + x * 200 / kWidth, 60 + y * 180 / kHeight, (x ^ y) & 0xFF);
+            for (int x = 0; x < pictureWidth; ++x) row[x] = qRgb(40 + x * 200 / pictureWidth, 60 + y * 180 / pictureHeight, (x ^ y) & 0xFF);
         }
         setWindowTitle(QStringLiteral("KivoStartupReference"));
-        setFixedSize(kWidth, kHeight);
-        QRegion shape(0, kCorner, kWidth, kHeight - 2 * kCorner);
-        shape += QRegion(kCorner, 0, kWidth - 2 * kCorner, kHeight);
-        for (const QPoint corner : {QPoint(0, 0), QPoint(kWidth - 2 * kCorner, 0), QPoint(0, kHeight - 2 * kCorner),
-                                    QPoint(kWidth - 2 * kCorner, kHeight - 2 * kCorner)})
+        setFixedSize(pictureWidth, pictureHeight);
+        QRegion shape(0, kCorner, pictureWidth, pictureHeight - 2 * kCorner);
+        shape += QRegion(kCorner, 0, pictureWidth - 2 * kCorner, pictureHeight);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(pictureWidth - 2 * kCorner, 0), QPoint(0, pictureHeight - 2 * kCorner),
+                                    QPoint(pictureWidth - 2 * kCorner, pictureHeight - 2 * kCorner)})
             shape += QRegion(QRect(corner, QSize(2 * kCorner, 2 * kCorner)), QRegion::Ellipse);
-        shape -= QRegion(QRect(kWidth - 80, kHeight - 80, 40, 40), QRegion::Ellipse);
+        shape -= QRegion(QRect(pictureWidth - 80, pictureHeight - 80, 40, 40), QRegion::Ellipse);
         setMask(shape);
     }
 
@@ -47,7 +52,10 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    ShapedWindow window;
+    const bool sized = argc == 3;
+    const int width = sized ? std::clamp(std::atoi(argv[1]), 4 * kCorner, 4096) : 384;
+    const int height = sized ? std::clamp(std::atoi(argv[2]), 4 * kCorner, 4096) : 336;
+    ShapedWindow window(width, height);
     window.show();
     return QApplication::exec();
 }

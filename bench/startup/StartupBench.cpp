@@ -48,6 +48,7 @@ struct Program {
     std::string label;
     std::string file;  // in the install's Bin folder, or a full path
     std::string caption;
+    std::vector<std::string> args;
     WindowSample settled;
     std::vector<double> ms, referenceMs, ratios;
 };
@@ -89,7 +90,7 @@ public:
 
     // Starts the program and waits until its main window has settled; keeps what it shows.
     bool Settle(Program& p) {
-        SpawnedProgram child(PathOf(p), {}, m_install.Environment(), m_install.Bin(), true);
+        SpawnedProgram child(PathOf(p), p.args, m_install.Environment(), m_install.Bin(), true);
         const auto until = Clock::now() + kGiveUpAfter;
         unsigned long window = 0;
         std::optional<WindowSample> last;
@@ -120,7 +121,7 @@ public:
 
     // Milliseconds from the start to the first painted frame; nullopt when it never came.
     std::optional<double> FirstFrame(const Program& p) {
-        SpawnedProgram child(PathOf(p), {}, m_install.Environment(), m_install.Bin(), true);
+        SpawnedProgram child(PathOf(p), p.args, m_install.Environment(), m_install.Bin(), true);
         const auto until = Clock::now() + kGiveUpAfter;
         unsigned long window = 0;
         std::optional<double> ms;
@@ -166,21 +167,29 @@ bool RunOnScreen(const Options& o, bool withManager) {
     StartupInstall install;
     if (!screen.Start(withManager) || !install.Prepare(o.build, screen.DisplayName())) return false;
 
-    Program reference{
-        "minimal Qt 6 (shaped)", o.build + "/Bin/bench_startup_minimal", "KivoStartupReference", {}, {}, {}, {}};
     std::vector<Program> programs{
-        {"KivoView (test camera)", "KivoView", "KIVOVIEW", {}, {}, {}, {}},
-        {"KivoEdit", "KivoEdit", "KIVOEDIT", {}, {}, {}, {}},
-        {"MpegPack", "MpegPack", "MPEG 압축", {}, {}, {}, {}},
+        {"KivoView (test camera)", "KivoView", "KIVOVIEW", {}, {}, {}, {}, {}},
+        {"KivoEdit", "KivoEdit", "KIVOEDIT", {}, {}, {}, {}, {}},
+        {"MpegPack", "MpegPack", "MPEG 압축", {}, {}, {}, {}, {}},
     };
     Runner runner(screen, install);
-    if (!runner.Settle(reference)) return false;
-    for (Program& p : programs)
+    // Each program's reference shows a window of the program's main window's
+    // size: putting a window on the screen costs the X server in proportion
+    // to its area (a pixmap to allocate and clear, the picture to copy), work
+    // that is the same for both sides only at the same size.
+    std::vector<Program> references;
+    for (Program& p : programs) {
         if (!runner.Settle(p)) return false;
+        references.push_back({"minimal Qt 6 (shaped)", o.build + "/Bin/bench_startup_minimal", "KivoStartupReference",
+                              {std::to_string(p.settled.width), std::to_string(p.settled.height)}, {}, {}, {}, {}});
+        if (!runner.Settle(references.back())) return false;
+    }
 
     // Hot: the untimed warm-up calls leave every file the programs read in the page cache.
     for (int round = -o.warmup; round < o.rounds; ++round) {
-        for (Program& p : programs) {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            Program& p = programs[i];
+            const Program& reference = references[i];
             // The two sides alternate which goes first, round by round.
             std::optional<double> mine, minimal;
             if (round % 2 == 0) {
@@ -205,10 +214,12 @@ bool RunOnScreen(const Options& o, bool withManager) {
 
     std::printf("\n%s, %d rounds (after %d untimed), hot, build %s\n",
                 withManager ? "Xvfb with openbox" : "Xvfb alone", o.rounds, o.warmup, KIVO_BENCH_BUILD_TYPE);
-    std::printf("%-24s %12s %14s %12s %18s\n", "program", "median ms", "minimal ms", "ratio", "ratio min..max");
+    std::printf("%-24s %10s %12s %14s %12s %18s\n", "program", "window", "median ms", "minimal ms", "ratio",
+                "ratio min..max");
     for (const Program& p : programs) {
         const auto [lo, hi] = std::minmax_element(p.ratios.begin(), p.ratios.end());
-        std::printf("%-24s %12.1f %14.1f %11.2fx %8.2f..%-8.2f\n", p.label.c_str(), Median(p.ms),
+        const std::string size = std::to_string(p.settled.width) + "x" + std::to_string(p.settled.height);
+        std::printf("%-24s %10s %12.1f %14.1f %11.2fx %8.2f..%-8.2f\n", p.label.c_str(), size.c_str(), Median(p.ms),
                     Median(p.referenceMs), Median(p.ratios), *lo, *hi);
     }
     std::fflush(stdout);
