@@ -362,8 +362,12 @@ bool TurnFreely(Pixels& p, int hundredths, bool resize, const FillBytes& fill) {
     };
     // The threads take rows a tile high from a shared counter rather than a
     // fixed half each: rows differ in how much of them is sampled, and on a
-    // busy machine one thread may get a core later than the other.
-    const std::vector<Band> bands = PlanBands(height, detail::PixelCount(out));
+    // busy machine one thread may get a core later than the other. A sampled
+    // pixel costs about four of a plain pass's (two source loads a row of
+    // two, the weights), so a picture a quarter of the plain threshold's
+    // size is already worth the second thread: 640x480 splits.
+    constexpr std::int64_t kSamplingCost = 4;
+    const std::vector<Band> bands = PlanBands(height, detail::PixelCount(out) * kSamplingCost);
     std::atomic<int> nextTile{0};
     RunBands(bands, [&](std::size_t) {
         for (int tile = nextTile++; tile * kTileRows < height; tile = nextTile++) {
