@@ -31,6 +31,14 @@ std::string ProgramFolder() {
     return error ? std::string() : program.parent_path().string();
 }
 
+// The pack file from the install root's Bin folder, else from fallbackFolder
+// (empty: none).
+platform::ResourceModule LoadProgramPack(const std::string& file, const std::string& fallbackFolder) {
+    if (platform::ResourceModule pack = platform::LoadLibrary(GetBinFolder() + "/" + file)) return pack;
+    if (fallbackFolder.empty()) return nullptr;
+    return platform::LoadLibrary(fallbackFolder + "/" + file);
+}
+
 }  // namespace
 
 ProgramPacks OpenProgramPacks(const std::string& skinFile, const std::string& ownFile, std::vector<int> firstFrame) {
@@ -40,8 +48,3 @@ ProgramPacks OpenProgramPacks(const std::string& skinFile, const std::string& ow
     return packs;
 }
 
-platform::ResourceModule LoadProgramPack(const std::string& file, const std::string& fallbackFolder) {
-    if (platform::ResourceModule pack = platform::LoadLibrary(GetBinFolder() + "/" + file)) return pack;
-    if (fallbackFolder.empty()) return nullptr;
-    return platform::LoadLibrary(fallbackFolder + "/" + file);
-}

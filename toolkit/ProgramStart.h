@@ -11,19 +11,15 @@
 // are not understood; else the screenshot file, if --screenshot FILE was given.
 std::optional<std::optional<std::string>> ParseScreenshotArgument(const char* program, int argc, char** argv);
 
-// The pack file from the install root's Bin folder, else from fallbackFolder
-// (the program's own folder, for runs from the build tree; empty: none).
-// Null when neither has a usable pack.
-platform::ResourceModule LoadProgramPack(const std::string& file, const std::string& fallbackFolder);
-
 // A skinned program's two packs: the shared skin pack and its own.
 struct ProgramPacks {
     platform::ResourceModule skin;
     platform::ResourceModule own;
 };
 
-// Opens both packs (LoadProgramPack, with the program's own folder as the
-// fallback) and starts decoding the skin pack's entries firstFrame, the large
+// Opens both packs, each from the install root's Bin folder, else from the
+// program's own folder (for runs from the build tree), null when neither has
+// a usable one, and starts decoding the skin pack's entries firstFrame, the large
 // skins of the first frame, on a thread of their own. Called before the
 // application object is made, the decoding runs while Qt starts.
 ProgramPacks OpenProgramPacks(const std::string& skinFile, const std::string& ownFile, std::vector<int> firstFrame);

@@ -154,14 +154,9 @@ void CEditorDlg::MakeHiddenPages() {
         if (!FindPage(page)) AddPage(page);
 }
 
-void CEditorDlg::MakeNextHiddenPage() {
-    for (const int page : kPageOrder) {
-        if (!FindPage(page)) {
-            AddPage(page);
-            return;
-        }
-    }
-    KillTimer(kHiddenPageTimer);
+bool CEditorDlg::MakeNextHiddenPage() {
+    const auto missing = std::find_if(kPageOrder.begin(), kPageOrder.end(), [this](int page) { return !FindPage(page); });
+    return missing != kPageOrder.end() && AddPage(*missing);
 }
 
 // Where a dialog without an owner is placed: in the middle of the work area,
@@ -265,7 +260,7 @@ LRESULT CEditorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: EndDialog(IDOK); return 0;
     case WM_TIMER:
         if (wParam != kHiddenPageTimer) return CPageHostDlg::WindowProc(message, wParam, lParam);
-        MakeNextHiddenPage();
+        if (!MakeNextHiddenPage()) KillTimer(kHiddenPageTimer);
         return 0;
     default: return CPageHostDlg::WindowProc(message, wParam, lParam);
     }

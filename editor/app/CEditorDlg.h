@@ -55,7 +55,9 @@ private:
 
     void CentreOnWorkArea();
     void MakeHiddenPages();
-    void MakeNextHiddenPage();
+    // Makes the first page in page order not made yet; false when every page
+    // is made, or that one cannot be.
+    bool MakeNextHiddenPage();
     void SetUpButtons();
     void SetLooks(std::size_t row, int normalId, int hoverId);
     void ShowTitle(int index);

@@ -8,9 +8,9 @@ bool Session::Receive(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return true;
     const TrafficLog::Hold hold(m_log);
     m_log.DumpPacket(data, size, m_role);
-    m_packets.clear();
+    std::vector<PacketView> packets;
     PacketAssembler::ReadNote note;
-    const auto status = m_assembler.Feed(data, size, m_packets, &note);
+    const auto status = m_assembler.Feed(data, size, packets, &note);
     const bool server = m_role == TrafficLog::Role::Server;
     if (note.firstPart) {
         LogFormat("%s첫번째 패킷:m_lLenth[%d], nLen[%d]", server ? "[Server]" : "[Client]", note.length,
@@ -20,7 +20,7 @@ bool Session::Receive(const std::uint8_t* data, std::size_t size) {
         LogFormat("%s나머지 부분:m_lLenth[%d], m_lPacketLen[%d], nLen[%d]", server ? "[Server]" : "[Clinet]",
                   note.length, note.assembled, note.readSize);
     }
-    for (const PacketView packet : m_packets) {
+    for (const PacketView packet : packets) {
         if (Holding() || OutputFull()) {
             m_held.insert(m_held.end(), packet.begin(), packet.end());
         } else {

@@ -60,7 +60,6 @@ private:
     TrafficLog& m_log;
     TrafficLog::Role m_role;
     PacketAssembler m_assembler;
-    std::vector<PacketView> m_packets;  // one read's complete packets, kept: no allocation per read
     Bytes m_held;                // complete packets waiting for room in the output, in order
     std::size_t m_heldStart = 0;  // the first of them not yet handled
 };
